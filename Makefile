@@ -1,0 +1,35 @@
+# The two commands of the README: `make run` plays, `make test` tests. Both set the machine up first.
+.PHONY: all deps configure run test bench asan fuzz clean
+
+ARGS ?=
+
+all: configure
+	cmake --build --preset release
+
+deps:
+	scripts/install-deps
+
+configure:
+	@test -f build/build.ninja || cmake --preset release
+
+run: deps all
+	./build/numroll $(ARGS)
+
+test: deps all
+	ctest --preset release
+
+bench: deps all
+	@for b in build/bench_*; do echo "== $$b"; $$b; done
+
+asan: deps
+	cmake --preset asan
+	cmake --build --preset asan
+	ctest --preset asan
+
+fuzz: deps
+	cmake --preset fuzz
+	cmake --build --preset fuzz
+	@for f in build-fuzz/fuzz_*; do echo "== $$f"; $$f -max_total_time=60 || exit 1; done
+
+clean:
+	rm -rf build build-asan build-fuzz

@@ -1,0 +1,92 @@
+#include "app/Flags.h"
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace app {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    const size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    return ParseNumber(text.substr(0, x), w) && ParseNumber(text.substr(x + 1), h) && w >= 90 && h >= 160 &&
+           w <= 8192 && h <= 8192;
+}
+
+}  // namespace
+
+std::string Usage() {
+    return "usage: numroll [options]\n"
+           "  --help                 show this help and exit\n"
+           "  --version              print the version and exit\n"
+           "  --headless             run without a window or audio device, 1/60 s per frame\n"
+           "  --frames N             stop after N frames\n"
+           "  --seed N               seed of the random generator (default: from the clock)\n"
+           "  --data-dir DIR         folder of the saved progress (headless default: a temporary folder)\n"
+           "  --offline              the device reports no internet connection\n"
+           "  --scene NAME           start in the named scene (e.g. demo)\n"
+           "  --window WxH           window size in pixels (default 540x960)\n"
+           "  --screenshot FILE      write a PNG of the window and exit (with --after)\n"
+           "  --after SECONDS        when to take the screenshot (default 1)\n"
+           "  --autoplay N           let the built-in bot play N levels\n"
+           "  --mode MODE            main, towerun or snowbrawl (with --autoplay)\n"
+           "  --remote-config SRC    remote configuration from a URL or a file\n";
+}
+
+ParseResult ParseFlags(const std::vector<std::string>& args) {
+    ParseResult result;
+    Options& o = result.options;
+    using Setter = std::function<bool(const std::string&)>;
+    const std::map<std::string, std::function<void()>> switches = {
+        {"--help", [&] { o.help = true; }},
+        {"--version", [&] { o.version = true; }},
+        {"--headless", [&] { o.headless = true; }},
+        {"--offline", [&] { o.offline = true; }},
+    };
+    const std::map<std::string, Setter> valued = {
+        {"--frames", [&](const std::string& v) { int n = 0; bool ok = ParseNumber(v, n) && n >= 0; if (ok) o.frames = n; return ok; }},
+        {"--seed", [&](const std::string& v) { uint64_t n = 0; bool ok = ParseNumber(v, n); if (ok) o.seed = n; return ok; }},
+        {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
+        {"--scene", [&](const std::string& v) { o.scene = v; return !v.empty(); }},
+        {"--window", [&](const std::string& v) { return ParseSize(v, o.windowWidth, o.windowHeight); }},
+        {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty(); }},
+        {"--after", [&](const std::string& v) {
+             float s = 0; bool ok = ParseNumber(v, s) && s >= 0.f && s < 36000.f; if (ok) o.screenshotAfter = s; return ok; }},
+        {"--autoplay", [&](const std::string& v) { int n = 0; bool ok = ParseNumber(v, n) && n > 0; if (ok) o.autoplay = n; return ok; }},
+        {"--mode", [&](const std::string& v) { o.mode = v; return v == "main" || v == "towerun" || v == "snowbrawl"; }},
+        {"--remote-config", [&](const std::string& v) { o.remoteConfig = v; return !v.empty(); }},
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (auto s = switches.find(a); s != switches.end()) {
+            s->second();
+            continue;
+        }
+        auto v = valued.find(a);
+        if (v == valued.end()) {
+            result.error = "unknown option '" + a + "'";
+            return result;
+        }
+        if (i + 1 >= args.size()) {
+            result.error = "option '" + a + "' needs a value";
+            return result;
+        }
+        const std::string& value = args[++i];
+        if (!v->second(value)) {
+            result.error = "bad value '" + value + "' for option '" + a + "'";
+            return result;
+        }
+    }
+    return result;
+}
+
+}  // namespace app

@@ -1,0 +1,75 @@
+#pragma once
+// Components attach to scene objects. A Behaviour adds an enabled flag and the life-cycle hooks;
+// the engine calls them in the order documented on Engine.
+#include "platform/core/Object.h"
+#include "platform/core/Routine.h"
+
+#include <string>
+
+namespace pf {
+
+class GameObject;
+class Transform;
+class Collider;
+struct Collision;
+
+class Component : public Object {
+public:
+    GameObject* Owner() const { return owner_; }
+    Transform* GetTransform() const;
+    const std::string& Name() const;
+
+    template <class T> T* GetComponent() const;
+    template <class T> T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T> T* GetComponentInParent() const;
+
+    // Typed helpers for the owner object.
+    bool CompareTag(const std::string& tag) const;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* owner_ = nullptr;
+};
+
+class Behaviour : public Component {
+public:
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    // Enabled and its object active in the hierarchy: the state in which hooks run.
+    bool IsActiveAndEnabled() const;
+
+    // Routines: run at once up to the first wait; they die with this behaviour's object
+    // (destroyed or deactivated). Starting on an inactive object logs and returns an empty handle.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(RoutineHandle handle);
+    void StopAllRoutines();
+
+    // Life-cycle hooks.
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnDisable() {}
+    virtual void OnStart() {}
+    virtual void OnUpdate() {}
+    virtual void OnFixedUpdate() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnDestroy() {}
+    virtual void OnTriggerEnter(Collider* /*other*/) {}
+    virtual void OnTriggerExit(Collider* /*other*/) {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    virtual void OnCollisionExit(const Collision& /*collision*/) {}
+    virtual void OnAppPause(bool /*paused*/) {}
+    virtual void OnAppQuit() {}
+
+private:
+    friend class Engine;
+    bool enabled_ = true;
+    bool created_ = false;     // OnCreate has run
+    bool started_ = false;     // OnStart has run
+    bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
+    bool startQueued_ = false;
+    bool createPending_ = false;  // added inside a build; created when it ends
+    int32_t listIndex_ = -1;      // slot in the engine's active list
+};
+
+}  // namespace pf

@@ -1,0 +1,412 @@
+#include "platform/core/Engine.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/RoutineScheduler.h"
+
+#include <algorithm>
+
+namespace pf {
+namespace {
+Engine* g_engine = nullptr;
+constexpr int kSurvivorScene = -1;
+}  // namespace
+
+TimeState& Time() { return Engine::Current().Clock(); }
+
+Engine::Engine() : routines_(std::make_unique<RoutineScheduler>()) {
+    if (g_engine) Log::Error("a second Engine replaces the first");
+    g_engine = this;
+}
+
+Engine::~Engine() {
+    // Tear down every object with its hooks, while the engine is still reachable.
+    std::vector<Ref<GameObject>> roots;
+    for (GameObject* go : objects_)
+        if (go && !go->GetTransform()->Parent()) roots.emplace_back(go);
+    for (auto& r : roots)
+        if (GameObject* go = r.Get()) DestroyObjectTree(go);
+    routines_->Clear();
+    if (g_engine == this) g_engine = nullptr;
+}
+
+Engine& Engine::Current() {
+    if (!g_engine) {
+        Log::Error("no Engine exists");
+        std::abort();
+    }
+    return *g_engine;
+}
+
+bool Engine::Exists() { return g_engine != nullptr; }
+
+void Engine::AddSystem(EngineSystem* system) {
+    if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+}
+
+void Engine::RemoveSystem(EngineSystem* system) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+}
+
+// --- frame -------------------------------------------------------------------------------------
+
+void Engine::Tick(float rawDeltaTime) {
+    TimeState& t = time_;
+    ++t.frameCount;
+    const float raw = std::clamp(rawDeltaTime, 0.f, t.maximumDeltaTime);
+    t.unscaledDeltaTime = raw;
+    t.unscaledTime += raw;
+    t.deltaTime = raw * std::max(0.f, t.timeScale);
+    t.time += t.deltaTime;
+
+    for (EngineSystem* s : systems_) s->BeginFrame();
+
+    fixedAccumulator_ += t.deltaTime;
+    const float frameDelta = t.deltaTime;
+    while (fixedAccumulator_ + 1e-7 >= t.fixedDeltaTime && t.fixedDeltaTime > 0.f) {
+        fixedAccumulator_ -= t.fixedDeltaTime;
+        ++t.physicsStepCount;
+        t.fixedTime += t.fixedDeltaTime;
+        t.inFixedStep = true;
+        t.deltaTime = t.fixedDeltaTime;
+        RunStarts();
+        ForEachBehaviour([](Behaviour* b) { b->OnFixedUpdate(); });
+        for (EngineSystem* s : systems_) s->PhysicsStep(t.fixedDeltaTime);
+        routines_->Resume(RoutineScheduler::Phase::PhysicsStep);
+        t.inFixedStep = false;
+        t.deltaTime = frameDelta;
+    }
+    if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
+
+    RunStarts();
+    ForEachBehaviour([](Behaviour* b) { b->OnUpdate(); });
+    routines_->Resume(RoutineScheduler::Phase::Frame);
+    for (EngineSystem* s : systems_) s->UpdateTweens(t.deltaTime, t.unscaledDeltaTime);
+    ForEachBehaviour([](Behaviour* b) { b->OnLateUpdate(); });
+    routines_->Resume(RoutineScheduler::Phase::EndOfFrame);
+    for (EngineSystem* s : systems_) s->Render();
+    FlushDestroyed();
+    ProcessSceneLoads();
+    Compact();
+}
+
+template <class Fn>
+void Engine::ForEachBehaviour(Fn&& fn) {
+    ++iterating_;
+    const size_t count = behaviours_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (b && b->started_ && !b->IsDestroyPending()) fn(b);
+    }
+    --iterating_;
+    Compact();
+}
+
+void Engine::RunStarts() {
+    if (startQueue_.empty()) return;
+    std::vector<Ref<Behaviour>> queue;
+    queue.swap(startQueue_);
+    for (auto& ref : queue) {
+        Behaviour* b = ref.Get();
+        if (!b) continue;
+        b->startQueued_ = false;
+        if (b->started_ || !b->IsActiveAndEnabled()) continue;
+        b->started_ = true;
+        b->OnStart();
+    }
+}
+
+void Engine::Compact() {
+    if (iterating_ > 0 || !needsCompact_) return;
+    needsCompact_ = false;
+    size_t w = 0;
+    for (size_t r = 0; r < behaviours_.size(); ++r) {
+        if (!behaviours_[r]) continue;
+        behaviours_[r]->listIndex_ = int32_t(w);
+        behaviours_[w++] = behaviours_[r];
+    }
+    behaviours_.resize(w);
+    w = 0;
+    for (size_t r = 0; r < objects_.size(); ++r) {
+        if (!objects_[r]) continue;
+        objects_[r]->objectIndex_ = w;
+        objects_[w++] = objects_[r];
+    }
+    objects_.resize(w);
+}
+
+// --- life cycle --------------------------------------------------------------------------------
+
+void Engine::RegisterObject(GameObject* go) {
+    go->objectIndex_ = objects_.size();
+    go->scene_ = buildingScene_ ? buildingScene_ : activeSceneHandle_;
+    objects_.push_back(go);
+}
+
+void Engine::OnComponentAdded(Component* c) {
+    auto* b = dynamic_cast<Behaviour*>(c);
+    if (!b) return;
+    if (buildDepth_ > 0) {
+        b->createPending_ = true;
+        builtBehaviours_.emplace_back(b);
+        return;
+    }
+    if (!c->Owner()->ActiveInHierarchy()) return;  // created when its object first activates
+    b->created_ = true;
+    b->OnCreate();
+    if (b->enabled_ && b->Owner()->ActiveInHierarchy() && !b->IsDestroyPending()) EnableBehaviour(b);
+}
+
+void Engine::BeginBuild() { ++buildDepth_; }
+
+void Engine::EndBuild() {
+    if (--buildDepth_ > 0) return;
+    std::vector<Ref<Behaviour>> built;
+    built.swap(builtBehaviours_);
+    for (auto& ref : built)
+        if (Behaviour* b = ref.Get()) b->createPending_ = false;
+    for (auto& ref : built) {
+        Behaviour* b = ref.Get();
+        if (!b || b->created_ || !b->Owner()->ActiveInHierarchy()) continue;
+        b->created_ = true;
+        b->OnCreate();
+        if (b->enabled_ && b->Owner()->ActiveInHierarchy() && !b->IsDestroyPending()) EnableBehaviour(b);
+    }
+}
+
+void Engine::EnableBehaviour(Behaviour* b) {
+    if (b->enabledCalled_ || b->IsDestroyPending()) return;
+    b->enabledCalled_ = true;
+    b->listIndex_ = int32_t(behaviours_.size());
+    behaviours_.push_back(b);
+    if (!b->started_ && !b->startQueued_) {
+        b->startQueued_ = true;
+        startQueue_.emplace_back(b);
+    }
+    b->OnEnable();
+}
+
+void Engine::DisableBehaviour(Behaviour* b) {
+    if (!b->enabledCalled_) return;
+    b->enabledCalled_ = false;
+    if (b->listIndex_ >= 0 && size_t(b->listIndex_) < behaviours_.size() && behaviours_[size_t(b->listIndex_)] == b)
+        behaviours_[size_t(b->listIndex_)] = nullptr;
+    b->listIndex_ = -1;
+    needsCompact_ = true;
+    b->OnDisable();
+}
+
+void Engine::ActivateTree(GameObject* go) {
+    // Components first, then children; hooks may change the tree, so walk copies.
+    std::vector<Ref<Component>> components;
+    for (auto& c : go->components_) components.emplace_back(c.get());
+    for (auto& ref : components) {
+        auto* b = dynamic_cast<Behaviour*>(ref.Get());
+        if (!b || b->createPending_ || b->IsDestroyPending() || !go->ActiveInHierarchy()) continue;
+        if (!b->created_) {
+            b->created_ = true;
+            b->OnCreate();
+        }
+        if (b->enabled_ && go->ActiveInHierarchy()) EnableBehaviour(b);
+    }
+    std::vector<Ref<GameObject>> children;
+    for (Transform* t : go->transform_.Children()) children.emplace_back(t->Owner());
+    for (auto& ref : children)
+        if (GameObject* child = ref.Get(); child && child->activeSelf_ && child->ActiveInHierarchy()) ActivateTree(child);
+}
+
+void Engine::DeactivateTree(GameObject* go) {
+    std::vector<Ref<Component>> components;
+    for (auto& c : go->components_) components.emplace_back(c.get());
+    for (auto& ref : components) {
+        auto* b = dynamic_cast<Behaviour*>(ref.Get());
+        if (!b) continue;
+        routines_->StopAll(b);
+        DisableBehaviour(b);
+    }
+    std::vector<Ref<GameObject>> children;
+    for (Transform* t : go->transform_.Children()) children.emplace_back(t->Owner());
+    for (auto& ref : children)
+        if (GameObject* child = ref.Get(); child && child->activeSelf_) DeactivateTree(child);
+}
+
+// --- destruction -------------------------------------------------------------------------------
+
+void Engine::MarkDestroy(GameObject* go) {
+    go->destroyPending_ = true;
+    for (auto& c : go->components_) c->destroyPending_ = true;
+    for (Transform* t : go->transform_.Children()) MarkDestroy(t->Owner());
+}
+
+void Engine::Destroy(Object* object, float delay) {
+    if (!object || object->destroyPending_) return;
+    if (delay > 0.f) {
+        delayedDestroy_.push_back({Ref<Object>(object), time_.time + delay});
+        return;
+    }
+    if (auto* go = dynamic_cast<GameObject*>(object)) MarkDestroy(go);
+    else object->destroyPending_ = true;
+    pendingDestroy_.emplace_back(object);
+}
+
+void Engine::DestroyImmediate(Object* object) {
+    if (object) DestroyNow(object);
+}
+
+void Engine::FlushDestroyed() {
+    if (!delayedDestroy_.empty()) {
+        std::vector<Delayed> later;
+        for (auto& d : delayedDestroy_) {
+            if (!d.object) continue;
+            if (d.at <= time_.time) Destroy(d.object.Get());
+            else later.push_back(d);
+        }
+        delayedDestroy_.swap(later);
+    }
+    // OnDestroy hooks may destroy more; run until nothing is left.
+    while (!pendingDestroy_.empty()) {
+        std::vector<Ref<Object>> batch;
+        batch.swap(pendingDestroy_);
+        for (auto& ref : batch)
+            if (Object* o = ref.Get()) DestroyNow(o);
+    }
+}
+
+void Engine::DestroyNow(Object* object) {
+    if (auto* go = dynamic_cast<GameObject*>(object)) DestroyObjectTree(go);
+    else if (auto* c = dynamic_cast<Component*>(object)) DestroyComponent(c);
+}
+
+void Engine::DestroyObjectTree(GameObject* go) {
+    MarkDestroy(go);
+    while (!go->transform_.Children().empty()) DestroyObjectTree(go->transform_.Children().back()->Owner());
+    for (auto& c : go->components_) {
+        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            routines_->StopAll(b);
+            DisableBehaviour(b);
+            if (b->created_) b->OnDestroy();
+        }
+    }
+    go->transform_.DetachFromParent();
+    if (go->objectIndex_ < objects_.size() && objects_[go->objectIndex_] == go) objects_[go->objectIndex_] = nullptr;
+    needsCompact_ = true;
+    delete go;
+}
+
+void Engine::DestroyComponent(Component* c) {
+    c->destroyPending_ = true;
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        routines_->StopAll(b);
+        DisableBehaviour(b);
+        if (b->created_) b->OnDestroy();
+    }
+    auto& list = c->owner_->components_;
+    auto it = std::find_if(list.begin(), list.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+    if (it != list.end()) list.erase(it);
+}
+
+// --- scenes ------------------------------------------------------------------------------------
+
+void Engine::RegisterScene(const std::string& name, int position, std::function<void()> build) {
+    for (auto& s : scenes_) {
+        if (s.name == name || s.position == position) {
+            s = {name, position, std::move(build)};
+            return;
+        }
+    }
+    scenes_.push_back({name, position, std::move(build)});
+}
+
+const SceneInfo* Engine::FindScene(const std::string& name) const {
+    for (auto& s : scenes_)
+        if (s.name == name) return &s;
+    return nullptr;
+}
+
+const SceneInfo* Engine::FindScene(int position) const {
+    for (auto& s : scenes_)
+        if (s.position == position) return &s;
+    return nullptr;
+}
+
+std::shared_ptr<AsyncLoad> Engine::LoadScene(const std::string& name, LoadMode mode) {
+    if (!FindScene(name)) {
+        Log::Error("scene \"" + name + "\" is not registered");
+        return nullptr;
+    }
+    auto load = std::make_shared<AsyncLoad>();
+    load->scene = name;
+    load->mode = mode;
+    loads_.push_back(load);
+    return load;
+}
+
+std::shared_ptr<AsyncLoad> Engine::LoadScene(int position, LoadMode mode) {
+    const SceneInfo* info = FindScene(position);
+    if (!info) {
+        Log::Error("no scene at list position " + std::to_string(position));
+        return nullptr;
+    }
+    return LoadScene(info->name, mode);
+}
+
+void Engine::ProcessSceneLoads() {
+    // In request order; a load held before activation holds the ones behind it too.
+    while (!loads_.empty()) {
+        std::shared_ptr<AsyncLoad> load = loads_.front();
+        if (load->progress < 0.9f) load->progress = 0.9f;
+        if (!load->allowActivation) return;
+        loads_.erase(loads_.begin());
+        ActivateScene(*load);
+    }
+}
+
+void Engine::ActivateScene(AsyncLoad& load) {
+    const SceneInfo* info = FindScene(load.scene);
+    if (load.mode == LoadMode::Single) {
+        std::vector<Ref<GameObject>> doomed;
+        for (GameObject* go : objects_)
+            if (go && !go->GetTransform()->Parent() && !go->surviveLoads_) doomed.emplace_back(go);
+        for (auto& ref : doomed)
+            if (GameObject* go = ref.Get()) DestroyObjectTree(go);
+        FlushDestroyed();
+        routines_->Resume(RoutineScheduler::Phase::EndOfFrame);  // nothing resumes; sweeps the dead
+    }
+    const int handle = nextSceneHandle_++;
+    if (load.mode == LoadMode::Single) {
+        activeScene_ = info->name;
+        activeSceneHandle_ = handle;
+    }
+    buildingScene_ = handle;
+    BeginBuild();
+    info->build();
+    EndBuild();
+    buildingScene_ = 0;
+    load.progress = 1.f;
+    load.isDone = true;
+    for (auto& fn : load.onCompleted) fn();
+}
+
+void Engine::SurviveLoads(GameObject* object) {
+    if (!object) return;
+    GameObject* root = object;
+    while (root->GetTransform()->Parent()) root = root->GetTransform()->Parent()->Owner();
+    if (root != object) Log::Warning("only root objects survive loads; keeping \"" + root->Name() + "\"");
+    root->surviveLoads_ = true;
+    root->scene_ = kSurvivorScene;
+}
+
+// --- application events ------------------------------------------------------------------------
+
+void Engine::SendAppPause(bool paused) {
+    std::vector<Ref<Behaviour>> targets(behaviours_.begin(), behaviours_.end());
+    for (auto& ref : targets)
+        if (Behaviour* b = ref.Get(); b && b->IsActiveAndEnabled()) b->OnAppPause(paused);
+}
+
+void Engine::SendAppQuit() {
+    std::vector<Ref<Behaviour>> targets(behaviours_.begin(), behaviours_.end());
+    for (auto& ref : targets)
+        if (Behaviour* b = ref.Get(); b && b->IsActiveAndEnabled()) b->OnAppQuit();
+}
+
+}  // namespace pf

@@ -1,0 +1,181 @@
+#pragma once
+// The engine: owns every scene object, runs the frame, the routines and the scene loads.
+//
+// Frame order (Tick):
+//   input (systems' BeginFrame)
+//   → physics steps, each: physics-step hooks, simulate and contact events (systems), routines
+//     waiting on the step
+//   → first-frame hooks → per-frame steps → routines → tweens (systems) → late steps
+//   → end-of-frame routines → render (systems) → deferred destruction → scene loads.
+// One deviation: a behaviour that has not had its first-frame hook yet gets it right before its
+// first physics-step hook, so OnStart always precedes every other step.
+//
+// Life cycle of a behaviour: OnCreate once (when it is added to an active object, when its
+// object first becomes active, or at the end of a template / scene build), OnEnable/OnDisable
+// as it or its object switch, OnStart once before its first step, OnDestroy once at the end of
+// the frame in which it was destroyed.
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace pf {
+
+// A subsystem that takes part in the frame (input, physics, tweens, rendering...).
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void BeginFrame() {}
+    virtual void PhysicsStep(float /*dt*/) {}
+    virtual void UpdateTweens(float /*dt*/, float /*unscaledDt*/) {}
+    virtual void Render() {}
+};
+
+enum class LoadMode { Single, Additive };
+
+// Progress of an asynchronous scene load: 0 to 0.9 while loading, 1 once activated.
+struct AsyncLoad {
+    std::string scene;
+    LoadMode mode = LoadMode::Single;
+    float progress = 0.f;
+    bool allowActivation = true;
+    bool isDone = false;
+    std::vector<std::function<void()>> onCompleted;
+};
+
+struct SceneInfo {
+    std::string name;
+    int position = 0;
+    std::function<void()> build;
+};
+
+class RoutineScheduler;
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Current();
+    static bool Exists();
+
+    // One frame of `rawDeltaTime` real seconds (clamped to TimeState::maximumDeltaTime).
+    void Tick(float rawDeltaTime);
+    TimeState& Clock() { return time_; }
+
+    void AddSystem(EngineSystem* system);
+    void RemoveSystem(EngineSystem* system);
+
+    // Destruction is deferred to the end of the frame (or `delay` scaled seconds later).
+    void Destroy(Object* object, float delay = 0.f);
+    // Destroys at once, running the hooks; for teardown and scene switches, not gameplay.
+    void DestroyImmediate(Object* object);
+    void FlushDestroyed();
+
+    // Template and scene builds: creation hooks of everything made inside run when the
+    // outermost build ends, so builders can set fields first.
+    void BeginBuild();
+    void EndBuild();
+
+    // Scenes.
+    void RegisterScene(const std::string& name, int position, std::function<void()> build);
+    const SceneInfo* FindScene(const std::string& name) const;
+    const SceneInfo* FindScene(int position) const;
+    std::shared_ptr<AsyncLoad> LoadScene(const std::string& name, LoadMode mode = LoadMode::Single);
+    std::shared_ptr<AsyncLoad> LoadScene(int position, LoadMode mode = LoadMode::Single);
+    void ProcessSceneLoads();
+    const std::string& ActiveSceneName() const { return activeScene_; }
+    int ActiveSceneHandle() const { return activeSceneHandle_; }
+    void SurviveLoads(GameObject* object);
+
+    // Application events to every active behaviour.
+    void SendAppPause(bool paused);
+    void SendAppQuit();
+
+    // Objects in creation order (destroyed ones are skipped by the helpers below).
+    const std::vector<GameObject*>& Objects() const { return objects_; }
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const {
+        for (GameObject* go : objects_)
+            if (go && !go->IsDestroyPending() && (includeInactive || go->ActiveInHierarchy()))
+                if (T* t = go->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (GameObject* go : objects_)
+            if (go && !go->IsDestroyPending() && (includeInactive || go->ActiveInHierarchy()))
+                go->GetComponents<T>(out);
+        return out;
+    }
+
+    RoutineScheduler& Routines() { return *routines_; }
+    size_t BehaviourCount() const { return behaviours_.size(); }
+
+private:
+    friend class GameObject;
+    friend class Behaviour;
+
+    void RegisterObject(GameObject* go);
+    void OnComponentAdded(Component* c);
+    void ActivateTree(GameObject* go);     // hooks for a subtree that became active
+    void DeactivateTree(GameObject* go);   // hooks for a subtree that became inactive
+    void EnableBehaviour(Behaviour* b);
+    void DisableBehaviour(Behaviour* b);
+    void MarkDestroy(GameObject* go);
+    void DestroyNow(Object* object);
+    void DestroyObjectTree(GameObject* go);
+    void DestroyComponent(Component* c);
+    void RunStarts();
+    template <class Fn> void ForEachBehaviour(Fn&& fn);
+    void Compact();
+    void ActivateScene(AsyncLoad& load);
+
+    TimeState time_;
+    double fixedAccumulator_ = 0.0;
+    std::vector<EngineSystem*> systems_;
+    std::vector<GameObject*> objects_;
+    std::vector<Behaviour*> behaviours_;      // active and enabled
+    std::vector<Ref<Behaviour>> startQueue_;
+    std::vector<Ref<Object>> pendingDestroy_;
+    struct Delayed { Ref<Object> object; double at; };
+    std::vector<Delayed> delayedDestroy_;
+    int buildDepth_ = 0;
+    std::vector<Ref<Behaviour>> builtBehaviours_;
+    int iterating_ = 0;
+    bool needsCompact_ = false;
+    std::unique_ptr<RoutineScheduler> routines_;
+
+    std::vector<SceneInfo> scenes_;
+    std::vector<std::shared_ptr<AsyncLoad>> loads_;
+    std::string activeScene_;
+    int activeSceneHandle_ = 0;
+    int buildingScene_ = 0;
+    int nextSceneHandle_ = 1;
+};
+
+// Short forms used throughout the game.
+inline void Destroy(Object* object, float delay = 0.f) { Engine::Current().Destroy(object, delay); }
+template <class T> T* FindObjectOfType(bool includeInactive = false) {
+    return Engine::Current().FindObjectOfType<T>(includeInactive);
+}
+template <class T> std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
+    return Engine::Current().FindObjectsOfType<T>(includeInactive);
+}
+inline void SurviveLoads(GameObject* object) { Engine::Current().SurviveLoads(object); }
+
+// RAII form of BeginBuild/EndBuild.
+class BuildScope {
+public:
+    BuildScope() { Engine::Current().BeginBuild(); }
+    ~BuildScope() { Engine::Current().EndBuild(); }
+    BuildScope(const BuildScope&) = delete;
+    BuildScope& operator=(const BuildScope&) = delete;
+};
+
+}  // namespace pf

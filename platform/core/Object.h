@@ -1,0 +1,67 @@
+#pragma once
+// Every engine object (scene objects and their components) lives in one handle table: a slot per
+// object with a generation counter. A Ref<T> is slot + generation, so it reads empty once the
+// object is destroyed, and holding one never keeps anything alive.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pf {
+
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    uint32_t HandleIndex() const { return slot_; }
+    uint32_t HandleGeneration() const { return generation_; }
+    // True from the Destroy() call until the end of the frame, when the object goes away.
+    bool IsDestroyPending() const { return destroyPending_; }
+
+private:
+    friend class Engine;
+    friend class GameObject;
+    uint32_t slot_;
+    uint32_t generation_;
+    bool destroyPending_ = false;
+};
+
+// The process-wide table behind Ref<T>. Slot 0 is never used, so a zero handle is empty.
+class HandleTable {
+public:
+    static Object* Lookup(uint32_t slot, uint32_t generation);
+    static void Acquire(Object* object, uint32_t& slot, uint32_t& generation);
+    static void Release(uint32_t slot);
+    static size_t LiveCount();
+};
+
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* object) {
+        if (object) {
+            slot_ = object->HandleIndex();
+            generation_ = object->HandleGeneration();
+        }
+    }
+    template <class U>
+    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
+
+    T* Get() const { return static_cast<T*>(HandleTable::Lookup(slot_, generation_)); }
+    T* operator->() const { return Get(); }
+    T& operator*() const { return *Get(); }
+    explicit operator bool() const { return Get() != nullptr; }
+    bool operator==(const Ref& other) const { return slot_ == other.slot_ && generation_ == other.generation_; }
+    bool operator==(const T* other) const { return Get() == other; }
+    void Reset() { slot_ = generation_ = 0; }
+
+private:
+    uint32_t slot_ = 0;
+    uint32_t generation_ = 0;
+};
+
+}  // namespace pf

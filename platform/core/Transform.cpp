@@ -1,0 +1,205 @@
+#include "platform/core/Transform.h"
+
+#include "platform/core/GameObject.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+namespace pf {
+namespace {
+float Wrap360(float degrees) {
+    float d = std::fmod(degrees, 360.f);
+    if (d < 0.f) d += 360.f;
+    if (d >= 359.9995f) d = 0.f;
+    return d;
+}
+}  // namespace
+
+Quat EulerToQuat(const Vec3& degrees) {
+    const Vec3 r = glm::radians(degrees);
+    const Quat qx = glm::angleAxis(r.x, Vec3(1, 0, 0));
+    const Quat qy = glm::angleAxis(r.y, Vec3(0, 1, 0));
+    const Quat qz = glm::angleAxis(r.z, Vec3(0, 0, 1));
+    return qy * qx * qz;  // Z first, then X, then Y
+}
+
+Vec3 QuatToEuler(const Quat& qIn) {
+    const Quat q = glm::normalize(qIn);
+    // Rotation matrix R = Ry * Rx * Rz; read the angles back from its entries.
+    const glm::mat3 m = glm::mat3_cast(q);
+    // glm is column-major: m[col][row].
+    const float sinX = std::clamp(-m[2][1], -1.f, 1.f);
+    float x = std::asin(sinX);
+    float y, z;
+    if (std::abs(sinX) < 0.99999f) {
+        y = std::atan2(m[2][0], m[2][2]);
+        z = std::atan2(m[0][1], m[1][1]);
+    } else {  // gimbal lock: fold the roll into the yaw
+        y = std::atan2(-m[0][2], m[0][0]);
+        z = 0.f;
+    }
+    return Vec3(Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z)));
+}
+
+Quat LookRotation(const Vec3& direction, const Vec3& up) {
+    const float len = glm::length(direction);
+    if (len < 1e-6f) return Quat(1, 0, 0, 0);
+    const Vec3 f = direction / len;
+    Vec3 r = glm::cross(up, f);
+    if (glm::length(r) < 1e-6f) r = glm::cross(std::abs(f.y) < 0.99f ? Vec3(0, 1, 0) : Vec3(1, 0, 0), f);
+    r = glm::normalize(r);
+    const Vec3 u = glm::cross(f, r);
+    glm::mat3 m;
+    m[0] = r;
+    m[1] = u;
+    m[2] = f;
+    return glm::normalize(glm::quat_cast(m));
+}
+
+Transform* Transform::Find(const std::string& name) const {
+    const size_t slash = name.find('/');
+    const std::string head = name.substr(0, slash);
+    for (Transform* c : children_) {
+        if (c->owner_->Name() != head) continue;
+        if (slash == std::string::npos) return c;
+        if (Transform* deeper = c->Find(name.substr(slash + 1))) return deeper;
+    }
+    return nullptr;
+}
+
+bool Transform::IsChildOf(const Transform* ancestor) const {
+    for (const Transform* t = this; t; t = t->parent_)
+        if (t == ancestor) return true;
+    return false;
+}
+
+int Transform::SiblingIndex() const {
+    if (!parent_) return 0;
+    auto& s = parent_->children_;
+    return int(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (!parent_) return;
+    auto& s = parent_->children_;
+    s.erase(std::find(s.begin(), s.end(), this));
+    index = std::clamp(index, 0, int(s.size()));
+    s.insert(s.begin() + index, this);
+}
+
+void Transform::DetachFromParent() {
+    if (!parent_) return;
+    auto& s = parent_->children_;
+    s.erase(std::remove(s.begin(), s.end(), this), s.end());
+    parent_ = nullptr;
+}
+
+void Transform::SetParent(Transform* parent, bool keepWorld) {
+    if (parent == parent_) return;
+    if (parent && parent->IsChildOf(this)) return;  // would make a loop
+    const bool wasActive = owner_->ActiveInHierarchy();
+    const Vec3 p = Position();
+    const Quat q = Rotation();
+    const Vec3 s = LossyScale();
+    DetachFromParent();
+    parent_ = parent;
+    if (parent) parent->children_.push_back(this);
+    if (keepWorld) {
+        if (parent) {
+            const Quat pq = parent->Rotation();
+            localRotation_ = glm::normalize(glm::inverse(pq) * q);
+            localPosition_ = parent->InverseTransformPoint(p);
+            const Vec3 ps = parent->LossyScale();
+            localScale_ = Vec3(ps.x != 0 ? s.x / ps.x : 0, ps.y != 0 ? s.y / ps.y : 0, ps.z != 0 ? s.z / ps.z : 0);
+        } else {
+            localPosition_ = p;
+            localRotation_ = q;
+            localScale_ = s;
+        }
+    }
+    MarkDirty();
+    owner_->OnParentActivityChanged(wasActive);
+}
+
+void Transform::SetLocalPosition(const Vec3& p) { localPosition_ = p; MarkDirty(); }
+void Transform::SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); MarkDirty(); }
+void Transform::SetLocalScale(const Vec3& s) { localScale_ = s; MarkDirty(); }
+
+void Transform::MarkDirty() {
+    ++version_;
+    if (dirty_ && children_.empty()) return;
+    dirty_ = true;
+    for (Transform* c : children_) c->MarkDirty();
+}
+
+uint64_t Transform::Version() const {
+    uint64_t v = 0;
+    for (const Transform* t = this; t; t = t->parent_) v += t->version_;
+    return v;
+}
+
+const Mat4& Transform::LocalToWorld() const {
+    if (dirty_) {
+        Mat4 local = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
+                     glm::scale(Mat4(1.f), localScale_);
+        world_ = parent_ ? parent_->LocalToWorld() * local : local;
+        dirty_ = false;
+    }
+    return world_;
+}
+
+Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
+
+Quat Transform::Rotation() const {
+    Quat q = localRotation_;
+    for (const Transform* t = parent_; t; t = t->parent_) q = t->localRotation_ * q;
+    return glm::normalize(q);
+}
+
+Vec3 Transform::LossyScale() const {
+    Vec3 s = localScale_;
+    for (const Transform* t = parent_; t; t = t->parent_) s *= t->localScale_;
+    return s;
+}
+
+void Transform::SetPosition(const Vec3& p) {
+    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
+}
+
+void Transform::SetRotation(const Quat& q) {
+    SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+}
+
+void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
+    SetPosition(p);
+    SetRotation(q);
+}
+
+Vec3 Transform::Forward() const { return Rotation() * Vec3(0, 0, 1); }
+Vec3 Transform::Right() const { return Rotation() * Vec3(1, 0, 0); }
+Vec3 Transform::Up() const { return Rotation() * Vec3(0, 1, 0); }
+
+Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1.f)); }
+Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
+    return Vec3(glm::inverse(LocalToWorld()) * Vec4(world, 1.f));
+}
+Vec3 Transform::TransformDirection(const Vec3& local) const { return Rotation() * local; }
+Vec3 Transform::InverseTransformDirection(const Vec3& world) const { return glm::inverse(Rotation()) * world; }
+Vec3 Transform::TransformVector(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 0.f)); }
+
+void Transform::Translate(const Vec3& delta, bool worldSpace) {
+    SetPosition(Position() + (worldSpace ? delta : TransformDirection(delta)));
+}
+
+void Transform::Rotate(const Vec3& eulerDegrees, bool worldSpace) {
+    const Quat r = EulerToQuat(eulerDegrees);
+    if (worldSpace) SetRotation(r * Rotation());
+    else SetLocalRotation(localRotation_ * r);
+}
+
+void Transform::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
+    SetRotation(LookRotation(worldTarget - Position(), worldUp));
+}
+
+}  // namespace pf

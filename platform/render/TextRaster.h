@@ -1,0 +1,35 @@
+#pragma once
+// Text rasterised through SDL_ttf: a Latin face (bold and regular, found through fontconfig)
+// with per-glyph fallback to the CJK face (WenQuanYi Micro Hei), so "等级.1" renders.
+// Works without a display (headless runs measure and rasterise text too).
+#include "platform/core/Transform.h"
+
+#include <memory>
+#include <string>
+
+namespace pf {
+
+class Texture;
+
+struct TextStyle {
+    float size = 48.f;            // pixel height of the font
+    bool bold = true;
+    Vec4 color{1.f};
+    float outline = 0.f;          // outline width in pixels, 0 = none
+    Vec4 outlineColor{0.f, 0.f, 0.f, 1.f};
+};
+
+struct RasterText {
+    std::shared_ptr<Texture> texture;  // white-on-transparent is NOT assumed: colours are baked in
+    int width = 0, height = 0;         // pixels
+    int baseline = 0;
+};
+
+namespace TextRaster {
+// Cached by (text, style) until evicted; the same arguments give the same texture.
+RasterText Render(const std::string& utf8, const TextStyle& style);
+Vec2 Measure(const std::string& utf8, const TextStyle& style);
+bool Available();  // fonts found and SDL_ttf initialised
+}  // namespace TextRaster
+
+}  // namespace pf

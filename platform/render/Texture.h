@@ -1,0 +1,30 @@
+#pragma once
+// An RGBA8 image the renderer can draw: procedural skins, rasterised text, icons.
+// Pixels stay on the CPU side; the GL backend uploads on first use and after Update().
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace pf {
+
+class Texture {
+public:
+    static std::shared_ptr<Texture> Create(int width, int height, std::vector<uint8_t> rgba);
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    const std::vector<uint8_t>& Pixels() const { return rgba_; }
+    void Update(std::vector<uint8_t> rgba);  // same size; bumps Version()
+    uint64_t Version() const { return version_; }
+    uint64_t Id() const { return id_; }
+    bool repeat = true;   // wrap mode for meshes; UI and text use clamp
+    bool smooth = true;   // linear filtering
+
+private:
+    Texture() = default;
+    int width_ = 0, height_ = 0;
+    std::vector<uint8_t> rgba_;
+    uint64_t version_ = 1;
+    uint64_t id_ = 0;
+};
+
+}  // namespace pf
