@@ -15,6 +15,7 @@ int RunHeadless(const Options& options) {
     DataFolder data(options.dataDir, /*temporary=*/options.dataDir.empty());
     if (!data.Ok()) return 1;
     pf::App::SetDataPath(data.Path());
+    if (options.offline) pf::App::SetReachabilityProvider([] { return pf::Reachability::NotReachable; });
 
     pf::Engine engine;
     pf::HeadlessBackend backend(engine);

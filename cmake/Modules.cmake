@@ -31,7 +31,7 @@ endfunction()
 # numroll_bench(<name> DEPS <targets...>): a Google Benchmark program at build/<name>.
 function(numroll_bench name source)
   cmake_parse_arguments(B "" "" "DEPS" ${ARGN})
-  add_executable(${name} ${source})
+  add_executable(${name} ${CMAKE_SOURCE_DIR}/${source})  # path from the project root
   target_link_libraries(${name} PRIVATE ${B_DEPS} benchmark::benchmark)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
 endfunction()

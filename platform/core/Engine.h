@@ -68,6 +68,7 @@ public:
     // One frame of `rawDeltaTime` real seconds (clamped to TimeState::maximumDeltaTime).
     void Tick(float rawDeltaTime);
     TimeState& Clock() { return time_; }
+    const TimeState& Clock() const { return time_; }
 
     void AddSystem(EngineSystem* system);
     void RemoveSystem(EngineSystem* system);

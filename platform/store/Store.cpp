@@ -27,8 +27,6 @@ bool IsCorruption(int rc) {
     return rc == SQLITE_CORRUPT || rc == SQLITE_NOTADB || rc == SQLITE_FORMAT;
 }
 
-bool Failed(int rc) { return rc != SQLITE_OK && rc != SQLITE_ROW && rc != SQLITE_DONE; }
-
 // Runs one fixed statement, calling onRow for each row. Returns the first failing code, or SQLITE_OK.
 template <typename OnRow>
 int Query(sqlite3* db, const char* sql, OnRow onRow) {
@@ -96,7 +94,7 @@ bool Store::OpenFile() {
     const fs::path parent = fs::path(path_).parent_path();
     std::error_code ec;
     if (!parent.empty() && !fs::is_directory(parent, ec) && !fs::create_directories(parent, ec) && ec) {
-        Log::Error("store: cannot create folder " + parent.string() + ": " + ec.message() +
+        Log::Error("store: cannot open " + path_ + ": creating its folder failed: " + ec.message() +
                    "; settings stay in memory");
         return false;
     }
@@ -138,6 +136,9 @@ Store::OpenResult Store::TryOpen(std::unordered_map<std::string, Value>& disk, s
     if (rc != SQLITE_OK) return failure(rc);
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    // Until the file proves usable, closing must not checkpoint a log into it or delete that log:
+    // a file we move aside keeps exactly the bytes it had.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     // SQLite reads lazily: check every page now, so damage shows here and not in the middle of a game.
     std::string check;
@@ -154,12 +155,19 @@ Store::OpenResult Store::TryOpen(std::unordered_map<std::string, Value>& disk, s
         ++objects;
         hasTable = hasTable || sqlite3_column_int(s, 0) != 0;
     });
-    if (rc == SQLITE_OK) rc = Query(db_, "PRAGMA user_version", [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); });
+    if (rc == SQLITE_OK)
+        rc = Query(db_, "PRAGMA user_version", [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); });
     if (rc != SQLITE_OK) return failure(rc);
     const bool fresh = objects == 0 && version == 0;
     if (!fresh && (!hasTable || version != kLayoutVersion)) {
         why = hasTable ? "unknown settings layout version " + std::to_string(version) : "not a settings file";
         return OpenResult::Unusable;
+    }
+
+    // Read everything before changing anything: a file we end up moving aside keeps its bytes.
+    if (!fresh) {
+        const OpenResult loaded = Load(disk, why);
+        if (loaded != OpenResult::Ok) return loaded;
     }
 
     // WAL: a save appends to the log and the main file is only touched by checkpoints, so a crash at
@@ -170,7 +178,7 @@ Store::OpenResult Store::TryOpen(std::unordered_map<std::string, Value>& disk, s
     rc = Query(db_, "PRAGMA journal_mode = WAL", [&](sqlite3_stmt* s) { mode = Text(s, 0); });
     if (rc == SQLITE_OK) rc = Run(db_, "PRAGMA synchronous = FULL");
     if (rc != SQLITE_OK) return failure(rc);
-    if (mode != "wal") Log::Warning("store: " + path_ + " runs in journal mode '" + mode + "' instead of WAL");
+    if (mode != "wal") Log::Warning("store: " + path_ + " runs in journal mode '" + mode + "', not WAL");
 
     if (fresh) {
         rc = Run(db_, "BEGIN IMMEDIATE");
@@ -191,14 +199,15 @@ Store::OpenResult Store::TryOpen(std::unordered_map<std::string, Value>& disk, s
         }
     }
 
-    const OpenResult loaded = Load(disk, why);
-    if (loaded != OpenResult::Ok) return loaded;
-
-    rc = sqlite3_prepare_v2(db_, "INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)", -1, &upsert_,
-                            nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, "DELETE FROM settings WHERE key = ?1", -1, &erase_, nullptr);
-    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, "DELETE FROM settings", -1, &eraseAll_, nullptr);
+    const std::pair<const char*, sqlite3_stmt**> statements[] = {
+        {"INSERT OR REPLACE INTO settings (key, value) VALUES (?1, ?2)", &upsert_},
+        {"DELETE FROM settings WHERE key = ?1", &erase_},
+        {"DELETE FROM settings", &eraseAll_},
+    };
+    for (const auto& [sql, stmt] : statements)
+        if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db_, sql, -1, stmt, nullptr);
     if (rc != SQLITE_OK) return failure(rc);
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return OpenResult::Ok;
 }
 
@@ -244,17 +253,25 @@ Store::OpenResult Store::Load(std::unordered_map<std::string, Value>& into, std:
 bool Store::MoveAside(const std::string& why) {
     const std::string base = path_ + ".corrupt-" + TimeStamp();
     std::string aside = base;
-    for (int n = 2; Exists(aside) || Exists(aside + "-wal") || Exists(aside + "-shm"); ++n)
+    for (int n = 2; Exists(aside) || Exists(aside + "-wal"); ++n)
         aside = base + "-" + std::to_string(n);
 
     std::error_code ec;
     fs::rename(path_, aside, ec);
     // A log left beside the old file would be replayed into the fresh one: it goes along or we stop.
-    for (const char* sidecar : {"-wal", "-shm"})
-        if (!ec && Exists(path_ + sidecar)) fs::rename(path_ + sidecar, aside + sidecar, ec);
+    // An empty one holds nothing, and the -shm index is rebuilt by SQLite from the log.
+    const std::string log = path_ + "-wal";
+    std::error_code sizeError;
+    if (!ec && Exists(log)) {
+        if (fs::file_size(log, sizeError) == 0 && !sizeError)
+            fs::remove(log, ec);
+        else
+            fs::rename(log, aside + "-wal", ec);
+    }
+    if (!ec && Exists(path_ + "-shm")) fs::remove(path_ + "-shm", ec);
     if (ec) {
-        Log::Error("store: " + path_ + " is not a usable settings file (" + why + ") and moving it to " + aside +
-                   " failed: " + ec.message() + "; settings stay in memory");
+        Log::Error("store: " + path_ + " is not a usable settings file (" + why + ") and moving it to " +
+                   aside + " failed: " + ec.message() + "; settings stay in memory");
         return false;
     }
     Log::Warning("store: " + path_ + " is not a usable settings file (" + why + "); moved it to " + aside +
@@ -299,7 +316,7 @@ bool Store::Save() {
         if (rc == SQLITE_OK) rc = StepOnce(upsert_);
     }
     if (rc == SQLITE_OK) rc = Run(db_, "COMMIT");
-    if (Failed(rc)) {
+    if (rc != SQLITE_OK) {
         const std::string message = sqlite3_errmsg(db_);
         for (sqlite3_stmt* stmt : {upsert_, erase_, eraseAll_}) {
             sqlite3_reset(stmt);
@@ -319,7 +336,8 @@ void Store::Put(const std::string& key, Value value) {
     if (it != values_.end() && it->second.index() == value.index()) {
         // Floats compare by bits so that -0.f replaces 0.f.
         const auto* f = std::get_if<float>(&value);
-        const bool same = f ? std::bit_cast<std::uint32_t>(*f) == std::bit_cast<std::uint32_t>(std::get<float>(it->second))
+        const bool same = f ? std::bit_cast<std::uint32_t>(*f) ==
+                                  std::bit_cast<std::uint32_t>(std::get<float>(it->second))
                             : it->second == value;
         if (same) return;
     }

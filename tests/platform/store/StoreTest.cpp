@@ -34,7 +34,7 @@ constexpr std::int32_t kNoInt = 424242;
 constexpr float kNoFloat = -777.25f;
 const std::string kNoString = "<none>";
 
-int Warnings(const LogCapture& log, LogLevel level = LogLevel::Warning) {
+int CountLevel(const LogCapture& log, LogLevel level) {
     int n = 0;
     for (const LogLine& line : log.Lines()) n += line.level == level;
     return n;
@@ -116,7 +116,7 @@ TEST_F(StoreTest, MissingKeysAndRefusedValuesGiveDefaults) {
     LogCapture log;
     store->SetFloat("speed", std::nanf(""));
     store->SetFloat("fresh", std::nanf(""));
-    EXPECT_EQ(Warnings(log, LogLevel::Error), 2);
+    EXPECT_EQ(CountLevel(log, LogLevel::Error), 2);
     EXPECT_TRUE(log.Contains("speed"));
     EXPECT_EQ(store->GetFloat("speed"), 1.5f);
     EXPECT_FALSE(store->HasKey("fresh"));
@@ -182,7 +182,8 @@ void MakeStore(const std::string& path, size_t dataSize) {
 void MakeSqlite(const std::string& path, const std::vector<const char*>& statements) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-    for (const char* sql : statements) EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    for (const char* sql : statements)
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sql;
     sqlite3_close(db);
 }
 
@@ -222,7 +223,9 @@ const Unusable kUnusable[] = {
     {"another program's database",
      [](const std::string& p) { MakeSqlite(p, {"CREATE TABLE scores (name TEXT, points INT)"}); }},
     {"settings table of another shape",
-     [](const std::string& p) { MakeSqlite(p, {"CREATE TABLE settings (name, data)", "PRAGMA user_version = 1"}); }},
+     [](const std::string& p) {
+         MakeSqlite(p, {"CREATE TABLE settings (name, data)", "PRAGMA user_version = 1"});
+     }},
     {"unknown layout version",
      [](const std::string& p) {
          MakeSqlite(p, {"CREATE TABLE settings (key TEXT PRIMARY KEY, value)", "PRAGMA user_version = 9"});
@@ -247,11 +250,12 @@ TEST_F(StoreTest, UnusableFileIsMovedAsideWithOneWarningAndAFreshStoreWorks) {
 
             const auto aside = root.Names("settings.db.corrupt-");
             ASSERT_EQ(aside.size(), hadLog ? 2u : 1u);
-            EXPECT_TRUE(std::regex_match(aside[0], std::regex(R"(settings\.db\.corrupt-\d{8}-\d{6})"))) << aside[0];
-            EXPECT_EQ(ReadBytes(root.File(aside[0])), original);
+            const std::regex named(R"(settings\.db\.corrupt-\d{8}-\d{6})");
+            EXPECT_TRUE(std::regex_match(aside[0], named)) << aside[0];
+            EXPECT_TRUE(ReadBytes(root.File(aside[0])) == original);  // byte for byte
             if (hadLog) {
                 EXPECT_EQ(aside[1], aside[0] + "-wal");
-                EXPECT_EQ(ReadBytes(root.File(aside[1])), originalLog);
+                EXPECT_TRUE(ReadBytes(root.File(aside[1])) == originalLog);
             }
             ASSERT_EQ(log.Lines().size(), 1u);
             EXPECT_EQ(log.Lines()[0].level, LogLevel::Warning);
@@ -292,7 +296,7 @@ TEST_F(StoreTest, MovingAsideNeverReplacesAnEarlierCopy) {
         return std::regex_match(n, std::regex(R"(settings\.db\.corrupt-\d{8}-\d{6}-2)"));
     });
     ASSERT_NE(moved, aside.end());
-    EXPECT_EQ(ReadBytes(dir.File(*moved)), Garbage(5000));
+    EXPECT_TRUE(ReadBytes(dir.File(*moved)) == Garbage(5000));
     EXPECT_EQ(log.Lines().size(), 1u);
 }
 
@@ -322,15 +326,15 @@ TEST_F(StoreTest, FileOutOfReachKeepsValuesInMemoryAndALaterSaveWritesThem) {
             LogCapture log;
             auto store = Store::Open(file);
             EXPECT_FALSE(store->IsOpen());
-            EXPECT_EQ(Warnings(log, LogLevel::Error), 1);
+            EXPECT_EQ(CountLevel(log, LogLevel::Error), 1);
             EXPECT_TRUE(log.Contains(o.relative));
-            EXPECT_TRUE(root.Names("settings.db.corrupt-").empty());  // an unreachable file is not a corrupt one
+            EXPECT_TRUE(root.Names("settings.db.corrupt-").empty());  // out of reach is not corrupt
 
             store->SetString("Data", "progress");
             EXPECT_EQ(store->GetString("Data"), "progress");
             log.Clear();
             EXPECT_FALSE(store->Save());
-            EXPECT_EQ(Warnings(log, LogLevel::Error), 1);
+            EXPECT_EQ(CountLevel(log, LogLevel::Error), 1);
 
             o.unblock(root);
             EXPECT_TRUE(store->Save());
@@ -369,7 +373,7 @@ TEST_F(StoreTest, FullDiskFailsTheSaveKeepsTheLastOneAndLosesNothing) {
         {
             LogCapture log;
             if (store->Save()) return 2;
-            if (Warnings(log, LogLevel::Error) != 1 || !log.Contains(path)) return 3;
+            if (CountLevel(log, LogLevel::Error) != 1 || !log.Contains(path)) return 3;
         }
         if (store->GetString("Data") != big) return 4;  // the view keeps the unsaved value
         {

@@ -1,0 +1,73 @@
+#include "app/Flags.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+TEST(Flags, ParsesValuesAndRejectsBadOnes) {
+    struct Case {
+        std::vector<std::string> args;
+        bool ok;
+    };
+    const Case cases[] = {
+        {{}, true},
+        {{"--headless", "--frames", "120", "--seed", "7", "--offline"}, true},
+        {{"--data-dir", "/tmp/x", "--window", "720x1280"}, true},
+        {{"--bogus"}, false},
+        {{"--frames"}, false},
+        {{"--frames", "-3"}, false},
+        {{"--frames", "12x"}, false},
+        {{"--seed", "abc"}, false},
+        {{"--window", "720"}, false},
+        {{"--window", "10x10"}, false},
+        {{"--mode", "chess"}, false},
+        {{"--after", "nan"}, false},
+    };
+    for (const Case& c : cases) {
+        const app::ParseResult r = app::ParseFlags(c.args);
+        std::string joined;
+        for (const auto& a : c.args) joined += a + " ";
+        EXPECT_EQ(r.error.empty(), c.ok) << joined << "-> " << r.error;
+    }
+    const app::Options o = app::ParseFlags({"--headless", "--frames", "120", "--seed", "7", "--window", "720x1280"}).options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(*o.frames, 120);
+    EXPECT_EQ(*o.seed, 7u);
+    EXPECT_EQ(o.windowWidth, 720);
+    EXPECT_EQ(o.windowHeight, 1280);
+}
+
+struct ProgramRun {
+    int exitCode;
+    std::string out;
+};
+
+ProgramRun RunNumroll(const std::string& args) {
+    const std::string cmd = std::string(NUMROLL_BINARY_DIR) + "/numroll " + args;
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    std::array<char, 512> buf{};
+    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    const int status = pclose(p);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, out};
+}
+
+TEST(Program, BadFlagExitsTwoWithOneErrorLine) {
+    const ProgramRun r = RunNumroll("--bogus 2>&1 1>/dev/null");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.out.rfind("numroll: unknown option '--bogus'\nusage:", 0), 0u) << r.out;
+}
+
+TEST(Program, HeadlessRunPrintsItsSummary) {
+    const ProgramRun r = RunNumroll("--headless --frames 120 --seed 1 2>/dev/null");
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.out.find("numroll: frames=120 scene="), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" time=2.00 timescale="), std::string::npos) << r.out;
+}
+
+}  // namespace

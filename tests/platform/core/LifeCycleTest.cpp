@@ -1,0 +1,155 @@
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Template.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace pf {
+namespace {
+
+std::vector<std::string> g_events;
+
+class Recorder : public Behaviour {
+public:
+    std::string tag = "r";
+    void OnCreate() override { g_events.push_back(tag + ".create"); }
+    void OnEnable() override { g_events.push_back(tag + ".enable"); }
+    void OnDisable() override { g_events.push_back(tag + ".disable"); }
+    void OnStart() override { g_events.push_back(tag + ".start"); }
+    void OnUpdate() override { g_events.push_back(tag + ".update"); }
+    void OnLateUpdate() override { g_events.push_back(tag + ".late"); }
+    void OnDestroy() override { g_events.push_back(tag + ".destroy"); }
+};
+
+class LifeCycle : public ::testing::Test {
+protected:
+    void SetUp() override { g_events.clear(); }
+    Engine engine;
+    HeadlessBackend backend{engine};
+};
+
+TEST_F(LifeCycle, CreateEnableThenStartBeforeFirstUpdate) {
+    auto* go = GameObject::Create("a");
+    go->AddComponent<Recorder>();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"r.create", "r.enable"}));
+    backend.Step();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"r.create", "r.enable", "r.start", "r.update", "r.late"}));
+    backend.Step();
+    EXPECT_EQ(g_events.size(), 7u);  // start runs once
+}
+
+TEST_F(LifeCycle, DeactivateAndReactivateRunsDisableEnableOnly) {
+    auto* parent = GameObject::Create("parent");
+    auto* child = GameObject::Create("child", parent->GetTransform());
+    child->AddComponent<Recorder>()->tag = "c";
+    backend.Step();
+    g_events.clear();
+    parent->SetActive(false);
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_TRUE(child->ActiveSelf());
+    backend.Step();  // no update while inactive
+    parent->SetActive(true);
+    backend.Step();
+    EXPECT_EQ(g_events, (std::vector<std::string>{"c.disable", "c.enable", "c.update", "c.late"}));
+}
+
+TEST_F(LifeCycle, InactiveObjectIsCreatedOnFirstActivation) {
+    auto* go = GameObject::Create("a");
+    go->SetActive(false);
+    go->AddComponent<Recorder>();
+    backend.Step();
+    EXPECT_TRUE(g_events.empty());
+    go->SetActive(true);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"r.create", "r.enable"}));
+}
+
+TEST_F(LifeCycle, DestructionIsDeferredAndHandlesReadEmptyAfterIt) {
+    auto* go = GameObject::Create("a");
+    auto* r = go->AddComponent<Recorder>();
+    Ref<GameObject> goRef = go;
+    Ref<Recorder> compRef = r;
+    backend.Step();
+    g_events.clear();
+    Destroy(go);
+    EXPECT_TRUE(goRef);  // still there until the frame ends
+    EXPECT_TRUE(go->IsDestroyPending());
+    backend.Step();
+    EXPECT_FALSE(goRef);
+    EXPECT_FALSE(compRef);
+    EXPECT_EQ(compRef.Get(), nullptr);
+    // The pending object took no further steps in its last frame.
+    EXPECT_EQ(g_events, (std::vector<std::string>{"r.disable", "r.destroy"}));
+}
+
+TEST_F(LifeCycle, DestroyingAComponentLeavesTheObject) {
+    auto* go = GameObject::Create("a");
+    Ref<Recorder> r = go->AddComponent<Recorder>();
+    Destroy(r.Get());
+    backend.Step();
+    EXPECT_FALSE(r);
+    EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+    EXPECT_EQ(GameObject::Find("a"), go);
+}
+
+TEST_F(LifeCycle, DelayedDestroyWaitsForScaledTime) {
+    Ref<GameObject> go = GameObject::Create("a");
+    Destroy(go.Get(), 0.5f);
+    backend.RunFrames(29);
+    EXPECT_TRUE(go);
+    backend.RunFrames(2);
+    EXPECT_FALSE(go);
+}
+
+TEST_F(LifeCycle, TemplateFieldsAreSetBeforeCreationHooks) {
+    std::string seenAtCreate;
+    struct Tagged : Behaviour {
+        std::string* seen = nullptr;
+        std::string label;
+        void OnCreate() override { *seen = label; }
+    };
+    Template<Tagged> tpl = [&] {
+        auto* t = GameObject::Create("tpl")->AddComponent<Tagged>();
+        t->seen = &seenAtCreate;
+        t->label = "from builder";
+        return t;
+    };
+    auto* parent = GameObject::Create("parent");
+    parent->GetTransform()->SetPosition(Vec3(10, 0, 0));
+    Tagged* copy = Instantiate(tpl, parent->GetTransform());
+    EXPECT_EQ(seenAtCreate, "from builder");
+    EXPECT_EQ(copy->GetTransform()->Parent(), parent->GetTransform());
+    EXPECT_FLOAT_EQ(copy->GetTransform()->Position().x, 10.f);
+}
+
+TEST_F(LifeCycle, FindByTypeSkipsInactiveUnlessAsked) {
+    auto* a = GameObject::Create("a");
+    a->AddComponent<Recorder>();
+    a->SetActive(false);
+    EXPECT_EQ(FindObjectOfType<Recorder>(), nullptr);
+    EXPECT_NE(FindObjectOfType<Recorder>(true), nullptr);
+    GameObject::Create("b")->AddComponent<Recorder>();
+    EXPECT_EQ(FindObjectsOfType<Recorder>().size(), 1u);
+    EXPECT_EQ(FindObjectsOfType<Recorder>(true).size(), 2u);
+}
+
+TEST_F(LifeCycle, AppEventsReachActiveBehaviours) {
+    struct Listener : Behaviour {
+        std::vector<std::string> seen;
+        void OnAppPause(bool p) override { seen.push_back(p ? "pause" : "resume"); }
+        void OnAppQuit() override { seen.push_back("quit"); }
+    };
+    auto* l = GameObject::Create("l")->AddComponent<Listener>();
+    auto* off = GameObject::Create("off")->AddComponent<Listener>();
+    off->SetEnabled(false);
+    engine.SendAppPause(true);
+    engine.SendAppPause(false);
+    engine.SendAppQuit();
+    EXPECT_EQ(l->seen, (std::vector<std::string>{"pause", "resume", "quit"}));
+    EXPECT_TRUE(off->seen.empty());
+}
+
+}  // namespace
+}  // namespace pf

@@ -1,0 +1,94 @@
+#include "platform/core/Engine.h"
+
+#include <gtest/gtest.h>
+
+namespace pf {
+namespace {
+
+void ExpectNear(const Vec3& a, const Vec3& b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+// Same rotation whichever way the angles wrap.
+void ExpectSameRotation(const Quat& a, const Quat& b) { EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.f, 1e-5f); }
+
+TEST(Transform, EulerRoundTripsInZXYOrder) {
+    const Vec3 cases[] = {{0, 0, 0}, {30, 0, 0}, {0, 45, 0}, {0, 0, 60}, {10, 20, 30}, {-40, 170, 5}, {89, 10, 0}, {300, 200, 100}};
+    for (const Vec3& e : cases) {
+        SCOPED_TRACE(testing::Message() << e.x << "," << e.y << "," << e.z);
+        const Quat q = EulerToQuat(e);
+        ExpectSameRotation(EulerToQuat(QuatToEuler(q)), q);
+    }
+}
+
+TEST(Transform, EulerAppliesZThenXThenY) {
+    // Z 90 turns +X to +Y; X 90 then turns +Y to +Z; Y 90 then turns +Z to +X.
+    ExpectNear(EulerToQuat({90, 90, 90}) * Vec3(1, 0, 0), Vec3(1, 0, 0));
+    ExpectNear(EulerToQuat({0, 0, 90}) * Vec3(1, 0, 0), Vec3(0, 1, 0));
+    ExpectNear(EulerToQuat({90, 0, 90}) * Vec3(1, 0, 0), Vec3(0, 0, 1));
+}
+
+TEST(Transform, AxesOfALeftHandedFrame) {
+    Engine engine;
+    auto* go = GameObject::Create("a");
+    Transform* t = go->GetTransform();
+    ExpectNear(t->Forward(), {0, 0, 1});
+    ExpectNear(t->Right(), {1, 0, 0});
+    ExpectNear(t->Up(), {0, 1, 0});
+    t->SetEuler({0, 90, 0});  // turning right: forward goes to +X
+    ExpectNear(t->Forward(), {1, 0, 0});
+    ExpectNear(t->Right(), {0, 0, -1});
+    t->SetEuler({90, 0, 0});  // pitching down: forward goes to -Y
+    ExpectNear(t->Forward(), {0, -1, 0});
+}
+
+TEST(Transform, ReparentKeepsWorldOrLocalPose) {
+    Engine engine;
+    auto* parent = GameObject::Create("p");
+    parent->GetTransform()->SetPosition({5, 0, 0});
+    parent->GetTransform()->SetEuler({0, 90, 0});
+    parent->GetTransform()->SetLocalScale({2, 2, 2});
+    auto* child = GameObject::Create("c");
+    child->GetTransform()->SetPosition({5, 0, 4});
+    child->GetTransform()->SetEuler({0, 90, 0});
+
+    child->GetTransform()->SetParent(parent->GetTransform(), true);
+    ExpectNear(child->GetTransform()->Position(), {5, 0, 4});
+    ExpectSameRotation(child->GetTransform()->Rotation(), EulerToQuat({0, 90, 0}));
+    ExpectNear(child->GetTransform()->LossyScale(), {1, 1, 1});
+    ExpectNear(child->GetTransform()->LocalPosition(), {-2, 0, 0});
+
+    auto* other = GameObject::Create("o");
+    other->GetTransform()->SetLocalPosition({1, 2, 3});
+    other->GetTransform()->SetParent(parent->GetTransform(), false);
+    ExpectNear(other->GetTransform()->LocalPosition(), {1, 2, 3});
+    ExpectNear(other->GetTransform()->Position(), parent->GetTransform()->TransformPoint({1, 2, 3}));
+}
+
+TEST(Transform, PointAndDirectionConversionsInvert) {
+    Engine engine;
+    auto* go = GameObject::Create("a");
+    Transform* t = go->GetTransform();
+    t->SetPosition({1, 2, 3});
+    t->SetEuler({10, 20, 30});
+    t->SetLocalScale({2, 3, 4});
+    const Vec3 p(0.5f, -1.f, 2.f);
+    ExpectNear(t->InverseTransformPoint(t->TransformPoint(p)), p);
+    ExpectNear(t->InverseTransformDirection(t->TransformDirection(p)), p);
+    EXPECT_NEAR(glm::length(t->TransformDirection({0, 0, 1})), 1.f, 1e-5f);
+}
+
+TEST(Transform, LookAtPointsForwardAtTheTarget) {
+    Engine engine;
+    auto* go = GameObject::Create("a");
+    Transform* t = go->GetTransform();
+    t->SetPosition({0, 10, -10});
+    t->LookAt({0, 0, 0});
+    ExpectNear(t->Forward(), glm::normalize(Vec3(0, -10, 10)));
+    EXPECT_GT(t->Up().y, 0.f);
+}
+
+}  // namespace
+}  // namespace pf
