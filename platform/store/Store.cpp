@@ -256,19 +256,25 @@ bool Store::MoveAside(const std::string& why) {
     for (int n = 2; Exists(aside) || Exists(aside + "-wal"); ++n)
         aside = base + "-" + std::to_string(n);
 
-    std::error_code ec;
-    fs::rename(path_, aside, ec);
-    // A log left beside the old file would be replayed into the fresh one: it goes along or we stop.
-    // An empty one holds nothing, and the -shm index is rebuilt by SQLite from the log.
+    // A log left behind would be replayed into the fresh file, so it goes first (and comes back if the
+    // file cannot follow). An empty log holds nothing; the -shm index is SQLite's own, rebuilt at will.
     const std::string log = path_ + "-wal";
-    std::error_code sizeError;
-    if (!ec && Exists(log)) {
-        if (fs::file_size(log, sizeError) == 0 && !sizeError)
+    std::error_code ec, sizeError;
+    bool logMoved = false;
+    if (Exists(log)) {
+        if (fs::file_size(log, sizeError) == 0 && !sizeError) {
             fs::remove(log, ec);
-        else
+        } else {
             fs::rename(log, aside + "-wal", ec);
+            logMoved = !ec;
+        }
     }
-    if (!ec && Exists(path_ + "-shm")) fs::remove(path_ + "-shm", ec);
+    if (!ec) fs::rename(path_, aside, ec);
+    if (ec && logMoved) {
+        std::error_code ignored;
+        fs::rename(aside + "-wal", log, ignored);
+    }
+    if (!ec) fs::remove(path_ + "-shm", sizeError);
     if (ec) {
         Log::Error("store: " + path_ + " is not a usable settings file (" + why + ") and moving it to " +
                    aside + " failed: " + ec.message() + "; settings stay in memory");
