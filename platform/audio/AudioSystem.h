@@ -1,0 +1,123 @@
+#pragma once
+// The audio system: turns the play requests of AudioSources into voices on a backend.
+//
+// Backends: Sdl mixes on the sound device through SDL_mixer (44100 Hz stereo, 32 channels, each
+// voice on its own channel); Null has no device, keeps time with the frame clock and records
+// every request so tests can read what played. When the device cannot be opened (no sound card,
+// CI), the Sdl choice logs one warning and runs as Null, so the game still runs.
+//
+// Volume of a voice = source volume × one-shot scale × bus volume × master volume. A muted bus
+// (or the master mute) sounds nothing: one-shots requested meanwhile are dropped, looping sounds
+// wait and start again when it opens. Sounds run in real time; the time scale does not pause them.
+//
+// One instance at a time: the constructor makes it current, the destructor stops every voice,
+// leaves the engine and clears it. The program adds it with engine.AddSystem(&audio).
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pf {
+
+enum class AudioBackendKind { Sdl, Null };
+enum class AudioRequest { OneShot, Play, Stop };
+
+// One request as the Null backend saw it.
+struct AudioRecord {
+    AudioRequest request = AudioRequest::Play;
+    std::string clip;
+    std::string source;        // the source's object name
+    AudioBus bus = AudioBus::Sfx;
+    float volume = 0.f;        // the voice's volume (see above)
+    float pitch = 1.f;
+    bool loop = false;
+    uint64_t frame = 0;        // Time().frameCount when it was asked
+    double time = 0.0;         // Time().unscaledTime
+};
+
+class AudioBackend;
+
+class AudioSystem final : public EngineSystem {
+public:
+    static constexpr int kSampleRate = 44100;
+    static constexpr int kChannels = 32;
+    static constexpr size_t kRecordLimit = 1 << 16;  // the oldest half goes when full (soak runs)
+
+    explicit AudioSystem(AudioBackendKind requested = AudioBackendKind::Null);
+    ~AudioSystem() override;
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    static AudioSystem& Current();
+    static AudioSystem* CurrentOrNull();
+
+    // The backend in use: Null after a failed Sdl start.
+    AudioBackendKind Backend() const { return kind_; }
+
+    void SetMasterVolume(float volume);
+    float MasterVolume() const { return master_; }
+    void SetMasterMute(bool muted);
+    bool MasterMuted() const { return masterMuted_; }
+    void SetBusVolume(AudioBus bus, float volume);
+    float BusVolume(AudioBus bus) const { return busVolume_[int(bus)]; }
+    void SetBusMute(AudioBus bus, bool muted);
+    bool BusMuted(AudioBus bus) const { return busMuted_[int(bus)]; }
+
+    // Converts a clip for the device now, so its first play costs nothing (start-up).
+    void Preload(const AudioClipPtr& clip);
+    void StopAll();
+    // Voices sounding now (waiting loops on a muted bus are not counted).
+    int SoundingVoices() const;
+    // Volume given to the device for the clip `source` started with Play(); 0 when none sounds.
+    float PlayingVolume(const AudioSource& source) const;
+
+    // Null backend: every one-shot, play and stop in order (empty on Sdl).
+    const std::vector<AudioRecord>& Records() const { return records_; }
+    void ClearRecords() { records_.clear(); }
+
+    // Advances the Null clock, drops finished voices and those of sources gone quiet, and
+    // applies volume changes.
+    void BeginFrame() override;
+
+private:
+    friend class AudioSource;
+
+    struct Voice {
+        uint32_t id = 0;              // backend voice; 0 while a loop waits for its bus
+        Ref<AudioSource> source;
+        AudioClipPtr clip;
+        AudioBus bus = AudioBus::Sfx;
+        float scale = 1.f;
+        float pitch = 1.f;
+        float volume = -1.f;          // last volume given to the backend
+        bool loop = false;
+        bool main = false;            // started by Play(), not PlayOneShot()
+    };
+
+    void Start(AudioSource& source, const AudioClipPtr& clip, float scale, bool loop, bool main);
+    void StopSource(const AudioSource& source, bool mainOnly);
+    bool IsPlaying(const AudioSource& source) const;
+
+    bool Muted(AudioBus bus) const { return masterMuted_ || busMuted_[int(bus)]; }
+    float VolumeOf(const Voice& voice, const AudioSource& source) const;
+    bool Sound(Voice& voice, const AudioSource& source, AudioRequest request);
+    void Silence(Voice& voice, const AudioSource* source);
+    void ApplyMutes();
+    void ApplyVolumes();
+    void Record(AudioRequest request, const Voice& voice, const AudioSource* source);
+
+    std::unique_ptr<AudioBackend> backend_;
+    AudioBackendKind kind_ = AudioBackendKind::Null;
+    float master_ = 1.f;
+    bool masterMuted_ = false;
+    float busVolume_[2] = {1.f, 1.f};
+    bool busMuted_[2] = {false, false};
+    std::vector<Voice> voices_;
+    std::vector<AudioRecord> records_;
+};
+
+}  // namespace pf
