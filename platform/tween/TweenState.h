@@ -1,0 +1,134 @@
+#pragma once
+// The pooled record behind a TweenHandle. Internal to the tween library: the game talks to
+// TweenHandle, SequenceHandle and the Tween:: functions.
+#include "platform/core/Object.h"
+#include "platform/core/Transform.h"
+#include "platform/tween/AnimationCurve.h"
+#include "platform/tween/Ease.h"
+#include "platform/tween/Path.h"
+#include "platform/tween/TweenHandle.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace pf::detail {
+
+enum class TweenKind : uint8_t {
+    Value,      // from → to, 1 to 4 components
+    Rotation,   // quaternion slerp
+    Euler,      // Euler angles interpolated as numbers (turns beyond 360)
+    EulerAdd,   // the start rotation turned further by an Euler delta
+    Jump,
+    Path,
+    Shake,
+    Sequence,
+};
+
+// Where the value goes: a transform property or the getter/setter pair.
+enum class Property : uint8_t { Custom, Position, LocalPosition, Rotation, LocalRotation, LocalScale };
+
+enum class ShakeKind : uint8_t { Position, Rotation, Scale };
+
+struct SequenceItem {
+    uint32_t slot;
+    uint32_t serial;
+    float start;
+};
+
+struct SequenceCallback {
+    float time;
+    std::function<void()> fn;
+};
+
+struct TweenState {
+    // Identity: a handle matches while `serial` equals its own and `alive` holds.
+    uint32_t slot = 0;
+    uint32_t serial = 0;
+    bool alive = false;
+    bool listed = false;              // in the system's top-level list
+    TweenState* owner = nullptr;      // the sequence driving it
+
+    // What it animates.
+    TweenKind kind = TweenKind::Value;
+    Property property = Property::Custom;
+    Transform* transform = nullptr;   // valid while `target` reads alive
+    Ref<Object> target;
+    bool hasTarget = false;
+    std::function<Vec4()> getter;
+    std::function<void(const Vec4&)> setter;
+    int dims = 1;                     // components of a Value tween
+    uint8_t axisMask = 0x7;           // components of a Vec3 transform property it drives
+    Vec4 given{0.f};                  // end value as asked (or Euler delta, or jump end)
+    Vec4 from{0.f};
+    Vec4 to{0.f};
+    Quat givenQ{1, 0, 0, 0};
+    Quat fromQ{1, 0, 0, 0};
+    Quat toQ{1, 0, 0, 0};
+    bool fixedFrom = false;           // `from` given at creation
+    bool relative = false;
+    bool isFrom = false;              // runs from the given value to the current one
+
+    float jumpPower = 0.f;
+    int jumpCount = 1;
+
+    std::vector<Vec3> waypoints;
+    pf::Path path;
+    PathType pathType = PathType::CatmullRom;
+    int pathResolution = kDefaultPathResolution;
+    bool orient = false;
+    float lookAhead = 0.01f;
+    bool stableRoll = false;
+
+    ShakeKind shakeKind = ShakeKind::Position;
+    Vec3 shakeStrength{1.f};
+    int vibrato = 10;
+    float randomness = 90.f;
+    bool fadeOut = true;
+    std::vector<Vec3> shakeKeys;      // offsets at even times, zero at both ends
+
+    std::vector<SequenceItem> items;  // by start time
+    std::vector<SequenceCallback> sequenceCallbacks;  // by time
+    float sequenceEnd = 0.f;
+    float lastInsert = 0.f;           // where Join puts the next tween
+    float sequenceTime = -1.f;        // where the children were last driven to; < 0 before the first pass
+
+    // Time. `duration` is one loop; a speed-based tween keeps its speed here until it starts.
+    float duration = 0.f;
+    float speed = 0.f;
+    float delay = 0.f;
+    float delayElapsed = 0.f;
+    bool delayDone = false;
+    int loops = 1;                    // -1: forever
+    LoopType loopType = LoopType::Restart;
+    int loop = 0;                     // current loop
+    float position = 0.f;             // in the current loop, 0..duration
+    float timeScale = 1.f;
+    bool unscaled = false;
+    bool speedBased = false;
+    bool paused = false;
+    bool started = false;
+    bool complete = false;
+    bool autoKill = true;
+    Ease ease = Ease::OutQuad;
+    AnimationCurve curve;
+    bool useCurve = false;
+
+    std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+
+    // Back to a blank record, keeping the storage of its vectors.
+    void Reset();
+
+    bool Infinite() const { return loops < 0; }
+    double TotalDuration() const { return double(duration) * double(loops < 0 ? 1 : loops); }
+    double Elapsed() const { return double(loop) * double(duration) + double(position); }
+};
+
+// Value work of one tween (TweenState.cpp); the timing and life cycle live in TweenSystem.
+void CaptureStart(TweenState& t);          // start values, path, shake keys, speed-based duration
+void ApplyValue(TweenState& t);            // writes the value for (loop, position); not sequences
+float EasedFraction(const TweenState& t);  // progress of the current loop, yoyo and ease applied
+void BuildPath(TweenState& t, const Vec3& start);
+Vec3 ReadVec3(const TweenState& t);
+
+}  // namespace pf::detail
