@@ -28,7 +28,7 @@ asan: deps
 
 fuzz: deps
 	cmake --preset fuzz
-	cmake --build --preset fuzz
+	cmake --build --preset fuzz --target fuzz_all
 	@for f in build-fuzz/fuzz_*; do echo "== $$f"; $$f -max_total_time=60 || exit 1; done
 
 clean:
