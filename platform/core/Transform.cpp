@@ -128,6 +128,7 @@ void Transform::SetLocalScale(const Vec3& s) { localScale_ = s; MarkDirty(); }
 
 void Transform::MarkDirty() {
     ++version_;
+    if (watcher_) watcher_->OnTransformChanged(*this);
     if (dirty_ && children_.empty()) return;
     dirty_ = true;
     for (Transform* c : children_) c->MarkDirty();

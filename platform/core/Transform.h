@@ -9,6 +9,15 @@
 namespace pf {
 
 class GameObject;
+class Transform;
+
+// Hears every change of a watched transform or of its ancestors, so a system can keep thousands
+// of unmoving objects out of its per-step work instead of polling them (physics does this).
+class TransformWatcher {
+public:
+    virtual ~TransformWatcher() = default;
+    virtual void OnTransformChanged(Transform& transform) = 0;
+};
 
 using Vec2 = glm::vec2;
 using Vec3 = glm::vec3;
@@ -78,6 +87,9 @@ public:
 
     // Bumped on every change of this transform or an ancestor; lets systems skip unmoved objects.
     uint64_t Version() const;
+    // One watcher per transform (null to stop watching).
+    void SetWatcher(TransformWatcher* watcher) { watcher_ = watcher; }
+    TransformWatcher* Watcher() const { return watcher_; }
 
 private:
     friend class GameObject;
@@ -94,6 +106,7 @@ private:
     mutable Mat4 world_{1.f};
     mutable bool dirty_ = true;
     mutable uint64_t version_ = 1;
+    TransformWatcher* watcher_ = nullptr;
 };
 
 }  // namespace pf

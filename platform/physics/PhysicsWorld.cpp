@@ -1,0 +1,792 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/physics/WorldState.h"
+
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
+
+#include <algorithm>
+
+namespace pf {
+namespace {
+
+PhysicsWorld* g_world = nullptr;
+
+// Below this a body counts as resting and may fall asleep (Bullet's defaults keep slow rolls).
+constexpr btScalar kSleepLinear = 0.1f;
+constexpr btScalar kSleepAngular = 0.1f;
+// How far a moving leaf of the contact broad phase reaches ahead, in its own half sizes.
+constexpr btScalar kLeafLookAhead = 1.f;
+
+ColliderEntry* ContactEntry(const btCollisionObject* object) {
+    if (!object || object->getUserIndex() != kTagContact) return nullptr;
+    return static_cast<ColliderEntry*>(object->getUserPointer());
+}
+
+btTransform PoseOf(const Transform& t) { return btTransform(ToBt(t.Rotation()), ToBt(t.Position())); }
+
+btTransform ColliderPose(const Collider& c) {
+    const Transform& t = *c.GetTransform();
+    return btTransform(ToBt(t.Rotation()), ToBt(t.TransformPoint(c.Center())));
+}
+
+Vec3 VelocityOf(const ColliderEntry& e) { return e.body ? e.body->stepVelocity : Vec3(0.f); }
+
+// Drag as a per-step 1 / (1 + drag·dt) becomes Bullet's per-second damping.
+btScalar BulletDamping(float drag) {
+    if (drag <= 0.f) return 0;
+    const float dt = Engine::Exists() ? Time().fixedDeltaTime : 0.02f;
+    const float damping = 1.f - std::pow(1.f + drag * dt, -1.f / dt);
+    return btScalar(std::clamp(damping, 0.f, 1.f));
+}
+
+bool SphereBoxOverlap(const btCollisionObject& sphere, const btCollisionObject& box) {
+    const btScalar radius = static_cast<const btSphereShape*>(sphere.getCollisionShape())->getRadius();
+    const btVector3 half = static_cast<const btBoxShape*>(box.getCollisionShape())->getHalfExtentsWithMargin();
+    const btVector3 local = box.getWorldTransform().invXform(sphere.getWorldTransform().getOrigin());
+    const btVector3 nearest(btClamped(local.x(), -half.x(), half.x()), btClamped(local.y(), -half.y(), half.y()),
+                            btClamped(local.z(), -half.z(), half.z()));
+    return local.distance2(nearest) < radius * radius;
+}
+
+// Whether two convex objects overlap: GJK between their cores against the sum of their margins.
+// Triggers only need this answer, not Bullet's contact points (whose penetration depth costs an
+// EPA run per pair and step). Outside the exact sphere cases, box edges count as rounded by the
+// shape margin (4 cm at most).
+bool ConvexOverlap(const btCollisionObject& a, const btCollisionObject& b) {
+    const int typeA = a.getCollisionShape()->getShapeType();
+    const int typeB = b.getCollisionShape()->getShapeType();
+    // The ball-through-gate pairs of a run are worth an exact shortcut.
+    if (typeA == SPHERE_SHAPE_PROXYTYPE && typeB == BOX_SHAPE_PROXYTYPE) return SphereBoxOverlap(a, b);
+    if (typeA == BOX_SHAPE_PROXYTYPE && typeB == SPHERE_SHAPE_PROXYTYPE) return SphereBoxOverlap(b, a);
+    if (typeA == SPHERE_SHAPE_PROXYTYPE && typeB == SPHERE_SHAPE_PROXYTYPE) {
+        const btScalar reach = static_cast<const btSphereShape*>(a.getCollisionShape())->getRadius() +
+                               static_cast<const btSphereShape*>(b.getCollisionShape())->getRadius();
+        return a.getWorldTransform().getOrigin().distance2(b.getWorldTransform().getOrigin()) < reach * reach;
+    }
+    const auto* shapeA = static_cast<const btConvexShape*>(a.getCollisionShape());
+    const auto* shapeB = static_cast<const btConvexShape*>(b.getCollisionShape());
+    btVector3 guess = b.getWorldTransform().getOrigin() - a.getWorldTransform().getOrigin();
+    if (guess.fuzzyZero()) guess.setValue(1, 0, 0);
+    btGjkEpaSolver2::sResults result;
+    if (btGjkEpaSolver2::Distance(shapeA, a.getWorldTransform(), shapeB, b.getWorldTransform(), guess, result))
+        return result.distance < shapeA->getMargin() + shapeB->getMargin();
+    return result.status == btGjkEpaSolver2::sResults::Penetrating;
+}
+
+PendingEvent ExitOf(const TouchPair& pair) {
+    PendingEvent e;
+    e.kind = pair.trigger ? EventKind::TriggerExit : EventKind::CollisionExit;
+    e.a = pair.lo->ref;
+    e.b = pair.hi->ref;
+    e.relativeVelocity = VelocityOf(*pair.hi) - VelocityOf(*pair.lo);
+    return e;
+}
+
+PendingEvent EnterOf(const TouchPair& pair) {
+    PendingEvent e;
+    e.kind = pair.trigger ? EventKind::TriggerEnter : EventKind::CollisionEnter;
+    e.a = pair.lo->ref;
+    e.b = pair.hi->ref;
+    e.contacts = pair.contacts;
+    e.contactCount = pair.trigger ? 0 : pair.contactCount;
+    e.relativeVelocity = pair.relativeVelocity;
+    return e;
+}
+
+template <class T>
+void SwapRemove(std::vector<std::unique_ptr<T>>& list, size_t index) {
+    if (index + 1 != list.size()) {
+        list[index] = std::move(list.back());
+        list[index]->index = index;
+    }
+    list.pop_back();
+}
+
+template <class T>
+void Unlist(std::vector<T*>& list, T* entry) {
+    list.erase(std::remove(list.begin(), list.end(), entry), list.end());
+}
+
+}  // namespace
+
+// --- Bullet side -------------------------------------------------------------------------------
+
+bool WorldState::PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+        return false;
+    if ((a->m_collisionFilterGroup | b->m_collisionFilterGroup) & kGroupStatic) return true;  // one side has no body
+    const ColliderEntry* ea = ContactEntry(static_cast<const btCollisionObject*>(a->m_clientObject));
+    const ColliderEntry* eb = ContactEntry(static_cast<const btCollisionObject*>(b->m_clientObject));
+    // The parts of one body never touch each other.
+    return !(ea && eb && ea->body && ea->body == eb->body);
+}
+
+WorldState::WorldState() {
+    dynamics.setForceUpdateAllAabbs(false);
+    contacts.setForceUpdateAllAabbs(false);
+    // A moving collider's tree leaf reaches ahead of it, so it is re-collided against the
+    // static tree every few steps rather than every step.
+    contactBroadphase.setVelocityPrediction(kLeafLookAhead);
+    contactBroadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
+    // Static and kinematic objects meet on purpose here; Bullet would print a warning once.
+    contactDispatcher.setDispatcherFlags(contactDispatcher.getDispatcherFlags() |
+                                         btCollisionDispatcher::CD_STATIC_STATIC_REPORTED);
+    dynamicsDispatcher.setDispatcherFlags(dynamicsDispatcher.getDispatcherFlags() |
+                                          btCollisionDispatcher::CD_STATIC_STATIC_REPORTED);
+}
+
+WorldState::~WorldState() {
+    // The worlds must let go of the objects before the entries holding them go away.
+    for (int i = dynamics.getNumCollisionObjects() - 1; i >= 0; --i)
+        dynamics.removeCollisionObject(dynamics.getCollisionObjectArray()[i]);
+    for (int i = contacts.getNumCollisionObjects() - 1; i >= 0; --i)
+        contacts.removeCollisionObject(contacts.getCollisionObjectArray()[i]);
+}
+
+// --- life of the world -------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld() : state_(std::make_unique<WorldState>()) {
+    if (g_world) Log::Error("a second PhysicsWorld replaces the first");
+    g_world = this;
+    state_->dynamics.setGravity(ToBt(gravity_));
+    if (!Engine::Exists()) return;
+    // Bodies and colliders made before the world existed join it now (bodies first, so the
+    // colliders find them).
+    std::vector<Ref<Rigidbody>> bodies;
+    std::vector<Ref<Collider>> colliders;
+    for (GameObject* go : Engine::Current().Objects()) {
+        if (!go || go->IsDestroyPending() || !go->ActiveInHierarchy()) continue;
+        for (const auto& c : go->Components()) {
+            if (auto* rb = dynamic_cast<Rigidbody*>(c.get()); rb && rb->IsActiveAndEnabled()) bodies.emplace_back(rb);
+            if (auto* col = dynamic_cast<Collider*>(c.get()); col && col->IsActiveAndEnabled()) colliders.emplace_back(col);
+        }
+    }
+    for (auto& rb : bodies) AddBody(*rb);
+    for (auto& col : colliders) AddCollider(*col);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    if (Engine::Exists()) Engine::Current().RemoveSystem(this);
+    while (!state_->colliders.empty()) RemoveCollider(*state_->colliders.back()->collider, Leave::Quiet);
+    while (!state_->bodies.empty()) RemoveBody(*state_->bodies.back()->rigidbody, Leave::Quiet);
+    if (g_world == this) g_world = nullptr;
+}
+
+PhysicsWorld& PhysicsWorld::Current() {
+    if (!g_world) {
+        Log::Error("no PhysicsWorld exists");
+        std::abort();
+    }
+    return *g_world;
+}
+
+PhysicsWorld* PhysicsWorld::CurrentOrNull() { return g_world; }
+
+bool PhysicsWorld::Owns(const ColliderEntry* e) const {
+    return e && e->index < state_->colliders.size() && state_->colliders[e->index].get() == e;
+}
+
+bool PhysicsWorld::Owns(const BodyEntry* e) const {
+    return e && e->index < state_->bodies.size() && state_->bodies[e->index].get() == e;
+}
+
+void PhysicsWorld::SetGravity(const Vec3& gravity) {
+    if (!IsFinite(gravity)) {
+        Log::Error("PhysicsWorld: gravity must be finite; keeping the old one");
+        return;
+    }
+    gravity_ = gravity;
+    state_->dynamics.setGravity(ToBt(gravity));
+    // Bullet only hands the new gravity to awake bodies; sleeping ones would keep the old.
+    for (auto& b : state_->bodies) {
+        const Rigidbody& rb = *b->rigidbody;
+        if (rb.kinematic_ || !rb.useGravity_) continue;
+        b->body->setGravity(ToBt(gravity));
+        b->body->activate(true);
+    }
+}
+
+size_t PhysicsWorld::ColliderCount() const { return state_->colliders.size(); }
+size_t PhysicsWorld::BodyCount() const { return state_->bodies.size(); }
+size_t PhysicsWorld::TouchingPairCount() const { return state_->touching.size(); }
+
+Collider* PhysicsWorld::ColliderFromBullet(const btCollisionObject* object) {
+    if (!object) return nullptr;
+    const int tag = object->getUserIndex();
+    if (tag != kTagContact && tag != kTagSolid) return nullptr;
+    return static_cast<ColliderEntry*>(object->getUserPointer())->ref.Get();
+}
+
+Rigidbody* PhysicsWorld::BodyFromBullet(const btCollisionObject* object) {
+    if (!object) return nullptr;
+    const int tag = object->getUserIndex();
+    if (tag == kTagBody) return static_cast<BodyEntry*>(object->getUserPointer())->ref.Get();
+    if (tag == kTagContact || tag == kTagSolid) {
+        const BodyEntry* body = static_cast<ColliderEntry*>(object->getUserPointer())->body;
+        return body ? body->ref.Get() : nullptr;
+    }
+    return nullptr;
+}
+
+// --- colliders ---------------------------------------------------------------------------------
+
+void PhysicsWorld::AddCollider(Collider& c) {
+    if (c.entry_) return;
+    auto e = std::make_unique<ColliderEntry>();
+    e->collider = &c;
+    e->ref = Ref<Collider>(&c);
+    e->index = state_->colliders.size();
+    e->contact.setUserPointer(e.get());
+    e->contact.setUserIndex(kTagContact);
+    if (!c.order_) c.order_ = ++state_->nextOrder;
+    c.entry_ = e.get();
+    c.GetTransform()->SetWatcher(this);
+    // It is placed at the next sync, after the code that added it has set its fields.
+    ListCollider(*e);
+    state_->colliders.push_back(std::move(e));
+}
+
+void PhysicsWorld::RemoveCollider(Collider& c, Leave how) {
+    ColliderEntry* e = c.entry_;
+    if (!Owns(e)) return;
+    // End its contacts; bodies resting on a vanishing solid must notice.
+    auto& touching = state_->touching;
+    size_t kept = 0;
+    for (size_t i = 0; i < touching.size(); ++i) {
+        TouchPair& pair = touching[i];
+        if (pair.lo != e && pair.hi != e) {
+            touching[kept++] = pair;
+            continue;
+        }
+        if (how == Leave::Announce) state_->events.push_back(ExitOf(pair));
+        const ColliderEntry* other = pair.lo == e ? pair.hi : pair.lo;
+        if (!pair.trigger && other->body) other->body->body->activate(true);
+    }
+    touching.resize(kept);
+
+    Detach(*e);
+    if (e->listed) Unlist(state_->dirtyColliders, e);
+    c.entry_ = nullptr;
+    ReleaseWatcher(*c.GetTransform(), how);
+    SwapRemove(state_->colliders, e->index);
+    if (how == Leave::Announce) DeliverEvents();
+}
+
+void PhysicsWorld::ColliderChanged(Collider& c, bool shape) {
+    ColliderEntry* e = c.entry_;
+    if (!Owns(e)) return;
+    if (shape) e->shapeDirty = true;
+    ListCollider(*e);
+}
+
+void PhysicsWorld::ListCollider(ColliderEntry& e) {
+    if (e.listed) return;
+    e.listed = true;
+    state_->dirtyColliders.push_back(&e);
+}
+
+BodyEntry* PhysicsWorld::FindHome(const Collider& c) const {
+    // Bodies are few: compare owners instead of searching every component up the chain.
+    const auto& owners = state_->bodyOwners;
+    for (const Transform* t = c.GetTransform(); t; t = t->Parent()) {
+        const auto at = std::find(owners.begin(), owners.end(), t->Owner());
+        if (at != owners.end()) return state_->bodies[size_t(at - owners.begin())].get();
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::Detach(ColliderEntry& e) {
+    if (!e.placed) return;
+    if (BodyEntry* b = e.body) {
+        b->colliders.erase(std::remove(b->colliders.begin(), b->colliders.end(), &e), b->colliders.end());
+        if (e.childIndex >= 0) {
+            b->compound->removeChildShape(e.shape.shape.get());
+            if (btBroadphaseProxy* proxy = b->body->getBroadphaseHandle())
+                state_->dynamicsBroadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &state_->dynamicsDispatcher);
+            if (b->compound->getNumChildShapes() == 0) b->body->setCollisionShape(&state_->emptyShape);
+        }
+        e.childIndex = -1;
+        if (!b->compoundDirty) {
+            b->compoundDirty = true;
+            state_->compoundsToRebuild.push_back(b);
+        }
+        e.body = nullptr;
+    }
+    if (e.solid) {
+        state_->dynamics.removeCollisionObject(e.solid.get());
+        e.solid.reset();
+    }
+    state_->contacts.removeCollisionObject(&e.contact);
+    e.placed = false;
+}
+
+void PhysicsWorld::Attach(ColliderEntry& e, BodyEntry* body) {
+    Collider& c = *e.collider;
+    btCollisionShape* shape = e.shape.shape.get();
+    if (!shape) return;  // nothing to collide with (an empty mesh): parked until it changes
+    if (body && c.StaticOnly()) {
+        if (!e.staticRefused)
+            Log::Error(c.Describe("MeshCollider") + " is under Rigidbody \"" + body->rigidbody->Owner()->Name() +
+                       "\": mesh colliders are static only, so it takes no part");
+        e.staticRefused = true;
+        return;
+    }
+    e.staticRefused = false;
+    const btTransform world = ColliderPose(c);
+    e.contact.setCollisionShape(shape);
+    e.contact.setWorldTransform(world);
+    if (body) {
+        e.body = body;
+        e.localToBody = PoseOf(*body->rigidbody->GetTransform()).inverse() * world;
+        e.contact.setCollisionFlags(0);
+        auto at = std::lower_bound(body->colliders.begin(), body->colliders.end(), &e,
+                                   [](const ColliderEntry* a, const ColliderEntry* b) {
+                                       return a->collider->order_ < b->collider->order_;
+                                   });
+        body->colliders.insert(at, &e);
+        if (!body->compoundDirty) {
+            body->compoundDirty = true;
+            state_->compoundsToRebuild.push_back(body);
+        }
+        state_->contacts.addCollisionObject(&e.contact, kGroupBody, kGroupBody | kGroupStatic);
+    } else {
+        e.contact.setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        state_->contacts.addCollisionObject(&e.contact, kGroupStatic, kGroupBody);
+        if (!c.IsTrigger()) {
+            e.solid = std::make_unique<btCollisionObject>();
+            e.solid->setCollisionShape(shape);
+            e.solid->setWorldTransform(world);
+            e.solid->setUserPointer(&e);
+            e.solid->setUserIndex(kTagSolid);
+            e.solid->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+            state_->dynamics.addCollisionObject(e.solid.get(), btBroadphaseProxy::StaticFilter,
+                                                btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            state_->dynamics.updateSingleAabb(e.solid.get());
+        }
+    }
+    // addCollisionObject leaves out the contact margin the broad phase needs.
+    state_->contacts.updateSingleAabb(&e.contact);
+    e.placed = true;
+}
+
+void PhysicsWorld::WakeBodiesTouching(const ColliderEntry& e) {
+    if (e.collider->IsTrigger()) return;
+    for (const TouchPair& pair : state_->touching) {
+        if (pair.trigger || (pair.lo != &e && pair.hi != &e)) continue;
+        const ColliderEntry* other = pair.lo == &e ? pair.hi : pair.lo;
+        if (other->body) other->body->body->activate(true);
+    }
+}
+
+void PhysicsWorld::SyncCollider(ColliderEntry& e) {
+    Collider& c = *e.collider;
+    const Vec3 scale = c.GetTransform()->LossyScale();
+    if (scale != e.scale) e.shapeDirty = true;
+    BodyEntry* home = FindHome(c);
+    if (e.shapeDirty || home != e.body || !e.placed) {
+        if (e.placed) WakeBodiesTouching(e);
+        Detach(e);
+        if (e.shapeDirty) {
+            e.shape = c.BuildShape(scale);  // the old shape is out of every world by now
+            e.scale = scale;
+            e.shapeDirty = false;
+        }
+        Attach(e, home);
+        return;
+    }
+    const btTransform world = ColliderPose(c);
+    if (BodyEntry* b = e.body) {
+        e.localToBody = PoseOf(*b->rigidbody->GetTransform()).inverse() * world;
+        if (!b->compoundDirty && e.childIndex >= 0) b->compound->updateChildTransform(e.childIndex, e.localToBody, true);
+    } else {
+        WakeBodiesTouching(e);
+        if (e.solid) {
+            e.solid->setWorldTransform(world);
+            state_->dynamics.updateSingleAabb(e.solid.get());
+        }
+    }
+    e.contact.setWorldTransform(world);
+    state_->contacts.updateSingleAabb(&e.contact);
+}
+
+void PhysicsWorld::ReleaseWatcher(Transform& t, Leave how) {
+    if (t.Watcher() != this) return;
+    if (how != Leave::Dying) {
+        for (const auto& comp : t.Owner()->Components()) {
+            if (auto* col = dynamic_cast<const Collider*>(comp.get()); col && col->entry_) return;
+            if (auto* rb = dynamic_cast<const Rigidbody*>(comp.get()); rb && rb->entry_) return;
+        }
+    }
+    t.SetWatcher(nullptr);
+}
+
+void PhysicsWorld::OnTransformChanged(Transform& t) {
+    if (state_->writingBack) return;
+    for (const auto& comp : t.Owner()->Components()) {
+        if (auto* col = dynamic_cast<Collider*>(comp.get())) {
+            if (col->entry_) ListCollider(*col->entry_);
+        } else if (auto* rb = dynamic_cast<Rigidbody*>(comp.get())) {
+            if (BodyEntry* b = rb->entry_) {
+                b->poseDirty = true;
+                ListBody(*b);
+            }
+        }
+    }
+}
+
+// --- bodies ------------------------------------------------------------------------------------
+
+void PhysicsWorld::AddBody(Rigidbody& rb) {
+    if (rb.entry_) return;
+    auto b = std::make_unique<BodyEntry>();
+    b->rigidbody = &rb;
+    b->ref = Ref<Rigidbody>(&rb);
+    b->index = state_->bodies.size();
+    b->compound = std::make_unique<btCompoundShape>(false);
+    btRigidBody::btRigidBodyConstructionInfo info(btScalar(rb.mass_), nullptr, &state_->emptyShape);
+    b->body = std::make_unique<btRigidBody>(info);
+    b->body->setUserPointer(b.get());
+    b->body->setUserIndex(kTagBody);
+    const btTransform pose = PoseOf(*rb.GetTransform());
+    b->body->setWorldTransform(pose);
+    b->body->setInterpolationWorldTransform(pose);
+    b->body->setSleepingThresholds(kSleepLinear, kSleepAngular);
+    rb.entry_ = b.get();
+    BodyEntry& entry = *b;
+    state_->bodies.push_back(std::move(b));
+    state_->bodyOwners.push_back(rb.Owner());
+    ApplyBodySettings(entry);
+    entry.body->setLinearVelocity(ToBt(rb.velocity_));
+    entry.body->setAngularVelocity(ToBt(rb.angularVelocity_));
+    rb.GetTransform()->SetWatcher(this);
+    ListCollidersBelow(*rb.Owner());  // they may belong to it from now on
+}
+
+void PhysicsWorld::ListCollidersBelow(GameObject& go) {
+    std::vector<Collider*> below;
+    go.GetComponentsInChildren<Collider>(below);
+    for (Collider* c : below)
+        if (Owns(c->entry_)) ListCollider(*c->entry_);
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& rb, Leave how) {
+    BodyEntry* b = rb.entry_;
+    if (!Owns(b)) return;
+    rb.velocity_ = FromBt(b->body->getLinearVelocity());
+    rb.angularVelocity_ = FromBt(b->body->getAngularVelocity());
+    // Its colliders turn static or move to a body further up, at the next sync.
+    const std::vector<ColliderEntry*> colliders = b->colliders;
+    for (ColliderEntry* e : colliders) {
+        WakeBodiesTouching(*e);
+        Detach(*e);
+        ListCollider(*e);
+    }
+    state_->dynamics.removeRigidBody(b->body.get());
+    if (b->listed) Unlist(state_->dirtyBodies, b);
+    if (b->compoundDirty) Unlist(state_->compoundsToRebuild, b);
+    rb.entry_ = nullptr;
+    ReleaseWatcher(*rb.GetTransform(), how);
+    state_->bodyOwners[b->index] = state_->bodyOwners.back();
+    state_->bodyOwners.pop_back();
+    SwapRemove(state_->bodies, b->index);
+    // Colliders it refused (static-only ones) may take part now.
+    if (how != Leave::Dying) ListCollidersBelow(*rb.Owner());
+}
+
+void PhysicsWorld::BodySettingsChanged(Rigidbody& rb) {
+    if (Owns(rb.entry_)) ApplyBodySettings(*rb.entry_);
+}
+
+void PhysicsWorld::ListBody(BodyEntry& b) {
+    if (b.listed) return;
+    b.listed = true;
+    state_->dirtyBodies.push_back(&b);
+}
+
+void PhysicsWorld::SyncBody(BodyEntry& b) {
+    b.listed = false;
+    if (!b.poseDirty) return;
+    b.poseDirty = false;
+    const btTransform pose = PoseOf(*b.rigidbody->GetTransform());
+    btRigidBody& body = *b.body;
+    body.setWorldTransform(pose);
+    // A kinematic body keeps its last pose as the interpolation start: Bullet derives its
+    // velocity from the move. A dynamic one is placed.
+    if (!b.rigidbody->kinematic_) {
+        body.setInterpolationWorldTransform(pose);
+        body.activate(true);
+    }
+    state_->dynamics.updateSingleAabb(&body);
+}
+
+void PhysicsWorld::RebuildCompound(BodyEntry& b) {
+    b.compoundDirty = false;
+    btCompoundShape& compound = *b.compound;
+    while (compound.getNumChildShapes() > 0) compound.removeChildShapeByIndex(compound.getNumChildShapes() - 1);
+    for (ColliderEntry* e : b.colliders) {
+        e->childIndex = -1;
+        if (e->collider->IsTrigger() || !e->shape.shape) continue;  // triggers never push anything
+        e->childIndex = compound.getNumChildShapes();
+        compound.addChildShape(e->localToBody, e->shape.shape.get());
+    }
+    b.body->setCollisionShape(compound.getNumChildShapes() > 0 ? static_cast<btCollisionShape*>(&compound)
+                                                               : &state_->emptyShape);
+    if (btBroadphaseProxy* proxy = b.body->getBroadphaseHandle())
+        state_->dynamicsBroadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &state_->dynamicsDispatcher);
+    ApplyBodySettings(b);  // mass properties follow the shape
+}
+
+void PhysicsWorld::ApplyBodySettings(BodyEntry& b) {
+    const Rigidbody& rb = *b.rigidbody;
+    btRigidBody& body = *b.body;
+    // Bullet sorts bodies into static/kinematic/dynamic lists and filter groups on insertion.
+    if (body.isInWorld()) state_->dynamics.removeRigidBody(&body);
+    int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+    if (rb.kinematic_) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        body.setMassProps(0, btVector3(0, 0, 0));
+        body.forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        const btScalar mass = btScalar(rb.mass_);
+        btVector3 inertia(0, 0, 0);
+        const btCompoundShape& compound = *b.compound;
+        if (compound.getNumChildShapes() == 0) {
+            const btScalar i = 0.1f * mass;  // a ball of 0.5 m, so a shapeless body still turns
+            inertia.setValue(i, i, i);
+        } else if (compound.getNumChildShapes() == 1) {
+            compound.getChildShape(0)->calculateLocalInertia(mass, inertia);
+        } else {
+            compound.calculateLocalInertia(mass, inertia);
+        }
+        body.setMassProps(mass, inertia);
+        body.forceActivationState(ACTIVE_TAG);
+        body.setDeactivationTime(0);
+    }
+    body.setCollisionFlags(flags);
+    body.updateInertiaTensor();
+    body.setDamping(BulletDamping(rb.drag_), BulletDamping(rb.angularDrag_));
+    const BodyConstraints k = rb.constraints_;
+    body.setLinearFactor(btVector3(HasConstraint(k, BodyConstraints::FreezePositionX) ? 0 : 1,
+                                   HasConstraint(k, BodyConstraints::FreezePositionY) ? 0 : 1,
+                                   HasConstraint(k, BodyConstraints::FreezePositionZ) ? 0 : 1));
+    body.setAngularFactor(btVector3(HasConstraint(k, BodyConstraints::FreezeRotationX) ? 0 : 1,
+                                    HasConstraint(k, BodyConstraints::FreezeRotationY) ? 0 : 1,
+                                    HasConstraint(k, BodyConstraints::FreezeRotationZ) ? 0 : 1));
+    int bodyFlags = body.getFlags();
+    if (rb.useGravity_) bodyFlags &= ~BT_DISABLE_WORLD_GRAVITY;
+    else bodyFlags |= BT_DISABLE_WORLD_GRAVITY;
+    body.setFlags(bodyFlags);
+    state_->dynamics.addRigidBody(&body);
+    body.setGravity(rb.useGravity_ && !rb.kinematic_ ? ToBt(gravity_) : btVector3(0, 0, 0));
+}
+
+// --- the step ----------------------------------------------------------------------------------
+
+void PhysicsWorld::SyncTransforms() {
+    WorldState& s = *state_;
+    // Bodies first: colliders measure their offsets against their body's pose.
+    for (size_t i = 0; i < s.dirtyBodies.size(); ++i) SyncBody(*s.dirtyBodies[i]);
+    s.dirtyBodies.clear();
+    for (size_t i = 0; i < s.dirtyColliders.size(); ++i) {
+        ColliderEntry& e = *s.dirtyColliders[i];
+        e.listed = false;
+        SyncCollider(e);
+    }
+    s.dirtyColliders.clear();
+    for (size_t i = 0; i < s.compoundsToRebuild.size(); ++i) RebuildCompound(*s.compoundsToRebuild[i]);
+    s.compoundsToRebuild.clear();
+}
+
+void PhysicsWorld::PhysicsStep(float dt) {
+    if (!(dt > 0.f)) return;
+    SyncTransforms();
+    for (auto& b : state_->bodies) {
+        btRigidBody& body = *b->body;
+        if (b->hasMovePosition || b->hasMoveRotation) {
+            btTransform pose = body.getWorldTransform();
+            if (b->hasMovePosition) pose.setOrigin(b->movePosition);
+            if (b->hasMoveRotation) pose.setRotation(b->moveRotation);
+            body.setWorldTransform(pose);
+            if (!b->rigidbody->kinematic_) {
+                body.setInterpolationWorldTransform(pose);
+                body.activate(true);
+            }
+        }
+        if (!b->rigidbody->kinematic_) b->stepVelocity = FromBt(body.getLinearVelocity());
+    }
+    // One step of exactly dt: the engine already runs a fixed step.
+    state_->dynamics.stepSimulation(btScalar(dt), 0);
+    WriteBack();
+    FindTouchingPairs();
+    QueueContactChanges();
+    DeliverEvents();
+}
+
+void PhysicsWorld::WriteBack() {
+    WorldState& s = *state_;
+    s.writingBack = true;
+    for (auto& b : s.bodies) {
+        const bool moved = b->hasMovePosition || b->hasMoveRotation;
+        b->hasMovePosition = b->hasMoveRotation = false;
+        const btRigidBody& body = *b->body;
+        if (b->rigidbody->kinematic_) {
+            b->stepVelocity = FromBt(body.getLinearVelocity());
+            if (!moved) continue;  // it follows its transform, which the game already set
+        } else if (!moved && !body.isActive()) {
+            continue;  // asleep: nothing changed
+        }
+        const btTransform& pose = body.getWorldTransform();
+        b->rigidbody->GetTransform()->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
+        for (ColliderEntry* e : b->colliders) {
+            e->contact.setWorldTransform(pose * e->localToBody);
+            s.contacts.updateSingleAabb(&e->contact);
+        }
+    }
+    s.writingBack = false;
+}
+
+void PhysicsWorld::FindTouchingPairs() {
+    WorldState& s = *state_;
+    // Only this step's points count: stale manifold points would outlive a separation.
+    for (int i = 0; i < s.contactDispatcher.getNumManifolds(); ++i)
+        s.contactDispatcher.getManifoldByIndexInternal(i)->clearManifold();
+    s.contactBroadphase.calculateOverlappingPairs(&s.contactDispatcher);
+    btOverlappingPairCache* cache = s.contactBroadphase.getOverlappingPairCache();
+    const btNearCallback narrowPhase = s.contactDispatcher.getNearCallback();
+    const btDispatcherInfo& info = s.contacts.getDispatchInfo();
+
+    s.found.clear();
+    btBroadphasePairArray& pairs = cache->getOverlappingPairArray();
+    for (int i = 0; i < pairs.size(); ++i) {
+        btBroadphasePair& pair = pairs[i];
+        const btBroadphaseProxy& p0 = *pair.m_pProxy0;
+        const btBroadphaseProxy& p1 = *pair.m_pProxy1;
+        // The broad phase drops pairs that drifted apart lazily; skip them here.
+        if (!TestAabbAgainstAabb2(p0.m_aabbMin, p0.m_aabbMax, p1.m_aabbMin, p1.m_aabbMax)) continue;
+        ColliderEntry* ea = ContactEntry(static_cast<const btCollisionObject*>(p0.m_clientObject));
+        ColliderEntry* eb = ContactEntry(static_cast<const btCollisionObject*>(p1.m_clientObject));
+        if (!ea || !eb || ea->collider->IsDestroyPending() || eb->collider->IsDestroyPending()) continue;
+        TouchPair tp;
+        const bool aFirst = ea->collider->order_ < eb->collider->order_;
+        tp.lo = aFirst ? ea : eb;
+        tp.hi = aFirst ? eb : ea;
+        tp.loOrder = tp.lo->collider->order_;
+        tp.hiOrder = tp.hi->collider->order_;
+        tp.trigger = ea->collider->IsTrigger() || eb->collider->IsTrigger();
+        if (tp.trigger && ea->contact.getCollisionShape()->isConvex() && eb->contact.getCollisionShape()->isConvex()) {
+            if (!ConvexOverlap(ea->contact, eb->contact)) continue;
+            tp.relativeVelocity = VelocityOf(*tp.hi) - VelocityOf(*tp.lo);
+            s.found.push_back(tp);
+            continue;
+        }
+        narrowPhase(pair, s.contactDispatcher, info);
+        if (!pair.m_algorithm) continue;
+        const btScalar limit = tp.trigger ? 0 : btScalar(kContactOffset);
+        bool touches = false;
+        s.manifolds.resize(0);
+        pair.m_algorithm->getAllContactManifolds(s.manifolds);
+        for (int m = 0; m < s.manifolds.size(); ++m) {
+            const btPersistentManifold& manifold = *s.manifolds[m];
+            const bool loIsA = manifold.getBody0() == &tp.lo->contact;
+            for (int p = 0; p < manifold.getNumContacts(); ++p) {
+                const btManifoldPoint& point = manifold.getContactPoint(p);
+                if (point.getDistance() >= limit) continue;
+                touches = true;
+                if (tp.contactCount == int(tp.contacts.size())) continue;
+                ContactPoint& cp = tp.contacts[size_t(tp.contactCount++)];
+                // Bullet's normal points from B towards A; ours from the other side to `lo`.
+                const Vec3 normal = FromBt(point.m_normalWorldOnB);
+                cp.normal = loIsA ? normal : -normal;
+                cp.point = 0.5f * (FromBt(point.getPositionWorldOnA()) + FromBt(point.getPositionWorldOnB()));
+                cp.separation = float(point.getDistance());
+            }
+        }
+        if (!touches) continue;
+        tp.relativeVelocity = VelocityOf(*tp.hi) - VelocityOf(*tp.lo);
+        s.found.push_back(tp);
+    }
+    std::sort(s.found.begin(), s.found.end(), PairLess);
+}
+
+void PhysicsWorld::QueueContactChanges() {
+    WorldState& s = *state_;
+    const auto& before = s.touching;
+    const auto& now = s.found;
+    s.enters.clear();
+    size_t i = 0, j = 0;
+    while (i < before.size() || j < now.size()) {
+        if (j == now.size() || (i < before.size() && PairLess(before[i], now[j]))) {
+            s.events.push_back(ExitOf(before[i++]));
+        } else if (i == before.size() || PairLess(now[j], before[i])) {
+            s.enters.push_back(EnterOf(now[j++]));
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    s.events.insert(s.events.end(), s.enters.begin(), s.enters.end());
+    s.touching.swap(s.found);
+}
+
+void PhysicsWorld::DeliverEvents() {
+    WorldState& s = *state_;
+    if (s.delivering) return;  // the running delivery picks up what handlers queue
+    s.delivering = true;
+    while (s.nextEvent < s.events.size()) {
+        const PendingEvent event = s.events[s.nextEvent++];  // a copy: handlers may queue more
+        Deliver(event, true);
+        Deliver(event, false);
+    }
+    s.events.clear();
+    s.nextEvent = 0;
+    s.delivering = false;
+}
+
+void PhysicsWorld::Deliver(const PendingEvent& event, bool sideA) {
+    const Ref<Collider>& selfRef = sideA ? event.a : event.b;
+    const Ref<Collider>& otherRef = sideA ? event.b : event.a;
+    Collider* self = selfRef.Get();
+    if (!self || !otherRef) return;
+    Rigidbody* selfBody = self->AttachedBody();
+    GameObject* receivers[2] = {self->Owner(), nullptr};
+    if (selfBody && selfBody->Owner() != self->Owner()) receivers[1] = selfBody->Owner();
+
+    Collision collision;
+    const bool isCollision = event.kind == EventKind::CollisionEnter || event.kind == EventKind::CollisionExit;
+    if (isCollision) {
+        collision.collider = otherRef.Get();
+        collision.rigidbody = collision.collider->AttachedBody();
+        collision.thisCollider = self;
+        collision.relativeVelocity = sideA ? event.relativeVelocity : -event.relativeVelocity;
+        collision.contactCount = event.contactCount;
+        for (int k = 0; k < event.contactCount; ++k) {
+            collision.contacts[size_t(k)] = event.contacts[size_t(k)];
+            if (!sideA) collision.contacts[size_t(k)].normal = -collision.contacts[size_t(k)].normal;
+        }
+    }
+
+    auto& list = state_->receivers;
+    for (GameObject* go : receivers) {
+        if (!go || go->IsDestroyPending()) continue;
+        list.clear();
+        for (const auto& comp : go->Components())
+            if (auto* b = dynamic_cast<Behaviour*>(comp.get())) list.emplace_back(b);
+        for (const Ref<Behaviour>& ref : list) {
+            Behaviour* b = ref.Get();
+            Collider* other = otherRef.Get();
+            if (!selfRef || !other) return;  // a handler destroyed one side outright
+            if (!b || !b->IsActiveAndEnabled()) continue;
+            collision.collider = other;
+            switch (event.kind) {
+                case EventKind::TriggerEnter: b->OnTriggerEnter(other); break;
+                case EventKind::TriggerExit: b->OnTriggerExit(other); break;
+                case EventKind::CollisionEnter: b->OnCollisionEnter(collision); break;
+                case EventKind::CollisionExit: b->OnCollisionExit(collision); break;
+            }
+        }
+    }
+}
+
+}  // namespace pf

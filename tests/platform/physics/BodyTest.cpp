@@ -1,0 +1,128 @@
+// Bodies under the simulation: gravity, resting on a mesh floor, rolling, kinematic switches.
+#include "PhysicsFixture.h"
+
+namespace pf::test {
+namespace {
+
+// A flat square of two triangles, `half` metres from the centre to each edge, at y = 0.
+MeshCollider* Floor(GameObject* go, float half) {
+    return go->AddComponent<MeshCollider>(
+        std::vector<Vec3>{{-half, 0, -half}, {half, 0, -half}, {half, 0, half}, {-half, 0, half}},
+        std::vector<uint32_t>{0, 2, 1, 0, 3, 2});
+}
+
+TEST_F(PhysicsTest, BallFallsOntoAMeshFloorRestsAndRollsOffItsEdgeWhenPushed) {
+    const float g = 5.f;
+    world.SetGravity(Vec3(0, -g, 0));
+    Floor(Make("Floor", Vec3(0.f)), 4.f);
+    GameObject* ballObject = Make("Ball", Vec3(0, 10.f, 0));
+    ballObject->AddComponent<SphereCollider>(0.5f);
+    Rigidbody* ball = Body(ballObject, false);
+    Record(ballObject);
+
+    // Free fall: ½gt² (the integrator is a step ahead of the exact curve, g·dt·t/2 at most).
+    const uint64_t start = Time().physicsStepCount;
+    RunSteps(50);
+    const float t = float(Time().physicsStepCount - start) * Time().fixedDeltaTime;
+    EXPECT_NEAR(ballObject->GetTransform()->Position().y, 10.f - 0.5f * g * t * t, 0.5f * g * 0.02f * t + 0.01f);
+    EXPECT_NEAR(ball->Velocity().y, -g * t, 0.01f);
+    EXPECT_TRUE(log.empty());
+
+    // Lands and rests on the floor.
+    RunSteps(200);
+    EXPECT_EQ(LinesOf("Ball"), (Lines{"CollisionEnter Floor"}));
+    EXPECT_NEAR(ballObject->GetTransform()->Position().y, 0.5f, 0.02f);
+    EXPECT_LT(glm::length(ball->Velocity()), 0.05f);
+
+    // A push rolls it over the edge at x = 4; it leaves the floor and falls.
+    ball->AddForce(Vec3(3.f, 0, 0), ForceMode::VelocityChange);
+    RunSteps(40);
+    EXPECT_LT(ball->AngularVelocity().z, -0.5f);  // turning about -z: rolling along +x, not sliding
+    RunSteps(100);
+    const Vec3 end = ballObject->GetTransform()->Position();
+    EXPECT_GT(end.x, 4.f);
+    EXPECT_LT(end.y, -1.f);
+    EXPECT_EQ(LinesOf("Ball"), (Lines{"CollisionEnter Floor", "CollisionExit Floor"}));
+}
+
+TEST_F(PhysicsTest, SleepingBodyFallsWhenItsFloorGoesAway) {
+    GameObject* floor = Box("Floor", Vec3(0, -0.5f, 0), Vec3(10.f, 1.f, 10.f))->Owner();
+    GameObject* go = Make("Ball", Vec3(0, 0.5f, 0));
+    go->AddComponent<SphereCollider>(0.5f);
+    Rigidbody* rb = Body(go, false);
+    Record(go);
+    RunSteps(250);
+    ASSERT_TRUE(rb->IsSleeping());
+
+    floor->SetActive(false);
+    RunSteps(30);
+    EXPECT_LT(go->GetTransform()->Position().y, 0.f);
+    EXPECT_EQ(LinesOf("Ball"), (Lines{"CollisionEnter Floor", "CollisionExit Floor"}));
+}
+
+TEST_F(PhysicsTest, BodySwitchedFromKinematicToDynamicStartsFalling) {
+    GameObject* go = Make("Crate", Vec3(0, 5.f, 0));
+    go->AddComponent<BoxCollider>(Vec3(1.f));
+    Rigidbody* rb = Body(go, true);
+    RunSteps(25);
+    EXPECT_FLOAT_EQ(go->GetTransform()->Position().y, 5.f);
+
+    rb->SetKinematic(false);
+    RunSteps(25);
+    EXPECT_LT(go->GetTransform()->Position().y, 4.f);
+
+    rb->SetKinematic(true);
+    const float held = go->GetTransform()->Position().y;
+    RunSteps(10);
+    EXPECT_FLOAT_EQ(go->GetTransform()->Position().y, held);
+}
+
+TEST_F(PhysicsTest, GravityOffAndFrozenAxesHoldABodyStill) {
+    GameObject* floating = Make("Floating", Vec3(0, 3.f, 0));
+    floating->AddComponent<SphereCollider>(0.5f);
+    Body(floating, false)->SetUseGravity(false);
+    GameObject* pinned = Make("Pinned", Vec3(3.f, 3.f, 0));
+    pinned->AddComponent<SphereCollider>(0.5f);
+    Rigidbody* pin = Body(pinned, false);
+    pin->SetConstraints(BodyConstraints::FreezePositionY | BodyConstraints::FreezeRotation);
+    pin->AddTorque(Vec3(0, 0, 5.f), ForceMode::VelocityChange);
+    RunSteps(30);
+    EXPECT_NEAR(floating->GetTransform()->Position().y, 3.f, 1e-4f);
+    EXPECT_NEAR(pinned->GetTransform()->Position().y, 3.f, 1e-4f);
+    EXPECT_NEAR(glm::length(pin->AngularVelocity()), 0.f, 1e-4f);
+}
+
+TEST_F(PhysicsTest, TriggerNeverPushesABody) {
+    Box("Mist", Vec3(0, 2.f, 0), Vec3(4.f, 1.f, 4.f), true);
+    GameObject* go = Make("Ball", Vec3(0, 4.f, 0));
+    go->AddComponent<SphereCollider>(0.5f);
+    Body(go, false);
+    Record(go);
+    RunSteps(60);
+    EXPECT_LT(go->GetTransform()->Position().y, 0.f);
+    EXPECT_EQ(LinesOf("Ball"), (Lines{"TriggerEnter Mist", "TriggerExit Mist"}));
+}
+
+TEST_F(PhysicsTest, KinematicMovePositionArrivesAtTheStepAndPushesDynamicBodies) {
+    world.SetGravity(Vec3(0.f));
+    GameObject* pusher = Make("Pusher", Vec3(-2.f, 0, 0));
+    pusher->AddComponent<BoxCollider>(Vec3(1.f));
+    Rigidbody* kin = Body(pusher, true);
+    GameObject* crate = Make("Crate", Vec3(0, 0, 0));
+    crate->AddComponent<BoxCollider>(Vec3(1.f));
+    Body(crate, false);
+
+    kin->MovePosition(Vec3(-1.5f, 0, 0));
+    EXPECT_FLOAT_EQ(pusher->GetTransform()->Position().x, -2.f);  // not before the step
+    RunSteps(1);
+    EXPECT_FLOAT_EQ(pusher->GetTransform()->Position().x, -1.5f);
+    for (int i = 0; i < 30; ++i) {
+        kin->MovePosition(kin->Position() + Vec3(0.05f, 0, 0));
+        RunSteps(1);
+    }
+    EXPECT_NEAR(pusher->GetTransform()->Position().x, 0.f, 1e-4f);
+    EXPECT_GT(crate->GetTransform()->Position().x, 0.9f);  // shoved ahead of the pusher
+}
+
+}  // namespace
+}  // namespace pf::test

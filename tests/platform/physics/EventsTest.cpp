@@ -1,0 +1,273 @@
+// Trigger and collision events: who hears them, how often, and when contacts end.
+#include "PhysicsFixture.h"
+
+namespace pf::test {
+namespace {
+
+enum class BodyKind { None, Kinematic };
+
+struct PassCase {
+    const char* name;
+    BodyKind ballBody;
+    bool ballTrigger;
+    BodyKind gateBody;
+    bool gateTrigger;
+    bool ballColliderOnChild;  // the ball's collider sits on a child of the body's object
+    bool gateDisabled;
+    Lines ball;                // lines of "Ball" (and of "BallPart" when on a child)
+    Lines gate;
+};
+
+void PrintTo(const PassCase& c, std::ostream* os) { *os << c.name; }
+
+class PassThrough : public PhysicsTest, public ::testing::WithParamInterface<PassCase> {};
+
+// A ball driven through a gate from one side to the other, entirely.
+TEST_P(PassThrough, GivesOneEnterAndOneExitOnBothSidesWhenABodyIsInvolved) {
+    const PassCase& c = GetParam();
+    BoxCollider* gate = Box("Gate", Vec3(0, 0.5f, 0), Vec3(1.f), c.gateTrigger);
+    Record(gate->Owner());
+    if (c.gateBody == BodyKind::Kinematic) Body(gate->Owner(), true);
+    if (c.gateDisabled) gate->SetEnabled(false);
+
+    GameObject* ball = Make("Ball", Vec3(0, 0.5f, -3.f));
+    GameObject* part = ball;
+    if (c.ballColliderOnChild) {
+        part = GameObject::Create("BallPart", ball->GetTransform());
+        Record(part);
+    }
+    part->AddComponent<SphereCollider>(0.5f)->SetTrigger(c.ballTrigger);
+    if (c.ballBody == BodyKind::Kinematic) Body(ball, true);
+    Record(ball);
+    auto* mover = ball->AddComponent<Mover>();
+    mover->velocity = Vec3(0, 0, 6.f);
+    mover->stopAt = 3.f;
+
+    RunSteps(80);
+    EXPECT_GE(ball->GetTransform()->Position().z, 3.f);
+    EXPECT_EQ(LinesOf("Ball"), c.ball);
+    EXPECT_EQ(LinesOf("Gate"), c.gate);
+    if (c.ballColliderOnChild) {
+        EXPECT_EQ(LinesOf("BallPart"), c.ball);
+    }
+    EXPECT_EQ(world.TouchingPairCount(), 0u);
+}
+
+const Lines kTriggerBall = {"TriggerEnter Gate", "TriggerExit Gate"};
+const Lines kTriggerGate = {"TriggerEnter Ball", "TriggerExit Ball"};
+const Lines kTriggerGateFromPart = {"TriggerEnter BallPart", "TriggerExit BallPart"};
+const Lines kCollisionBall = {"CollisionEnter Gate", "CollisionExit Gate"};
+const Lines kCollisionGate = {"CollisionEnter Ball", "CollisionExit Ball"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, PassThrough,
+    ::testing::Values(
+        PassCase{"KinematicBallThroughStaticTrigger", BodyKind::Kinematic, false, BodyKind::None, true, false, false,
+                 kTriggerBall, kTriggerGate},
+        PassCase{"KinematicTriggerBallThroughStaticSolid", BodyKind::Kinematic, true, BodyKind::None, false, false,
+                 false, kTriggerBall, kTriggerGate},
+        PassCase{"KinematicBallThroughKinematicTrigger", BodyKind::Kinematic, false, BodyKind::Kinematic, true, false,
+                 false, kTriggerBall, kTriggerGate},
+        PassCase{"StaticBallThroughKinematicTrigger", BodyKind::None, false, BodyKind::Kinematic, true, false, false,
+                 kTriggerBall, kTriggerGate},
+        PassCase{"KinematicSolidsCollide", BodyKind::Kinematic, false, BodyKind::None, false, false, false,
+                 kCollisionBall, kCollisionGate},
+        PassCase{"ColliderOnChildTellsChildAndBody", BodyKind::Kinematic, false, BodyKind::None, true, true, false,
+                 kTriggerBall, kTriggerGateFromPart},
+        PassCase{"NoBodyOnEitherSide", BodyKind::None, false, BodyKind::None, true, false, false, {}, {}},
+        PassCase{"NoBodyBothSolid", BodyKind::None, false, BodyKind::None, false, false, false, {}, {}},
+        PassCase{"DisabledGate", BodyKind::Kinematic, false, BodyKind::None, true, false, true, {}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- contacts that end because one side goes away ------------------------------------------------
+
+enum class Leave { Deactivate, DisableCollider, Destroy };
+
+struct LeaveCase {
+    const char* name;
+    bool gateLeaves;  // else the ball leaves
+    Leave how;
+    Lines ball;
+    Lines gate;
+};
+
+void PrintTo(const LeaveCase& c, std::ostream* os) { *os << c.name; }
+
+class LeavingSide : public PhysicsTest, public ::testing::WithParamInterface<LeaveCase> {};
+
+TEST_P(LeavingSide, EndsTheContactWithExitsOnlyWhereBehavioursStillRun) {
+    const LeaveCase& c = GetParam();
+    BoxCollider* gate = Box("Gate", Vec3(0, 0.5f, 0), Vec3(2.f), true);
+    Record(gate->Owner());
+    SphereCollider* ball = Sphere("Ball", Vec3(0, 0.5f, 0), 0.5f);
+    Body(ball->Owner(), true);
+    Record(ball->Owner());
+    RunSteps(2);
+    ASSERT_EQ(log, (Lines{"Gate TriggerEnter Ball", "Ball TriggerEnter Gate"}));
+
+    Collider* leaving = c.gateLeaves ? static_cast<Collider*>(gate) : ball;
+    switch (c.how) {
+        case Leave::Deactivate: leaving->Owner()->SetActive(false); break;
+        case Leave::DisableCollider: leaving->SetEnabled(false); break;
+        case Leave::Destroy: Destroy(leaving->Owner()); break;
+    }
+    RunSteps(5);
+    EXPECT_EQ(LinesOf("Ball"), c.ball);
+    EXPECT_EQ(LinesOf("Gate"), c.gate);
+    EXPECT_EQ(world.TouchingPairCount(), 0u);
+}
+
+const Lines kEnterGate = {"TriggerEnter Gate"};
+const Lines kEnterBall = {"TriggerEnter Ball"};
+const Lines kEnterExitGate = {"TriggerEnter Gate", "TriggerExit Gate"};
+const Lines kEnterExitBall = {"TriggerEnter Ball", "TriggerExit Ball"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, LeavingSide,
+    ::testing::Values(LeaveCase{"GateDeactivated", true, Leave::Deactivate, kEnterExitGate, kEnterBall},
+                      LeaveCase{"GateColliderDisabled", true, Leave::DisableCollider, kEnterExitGate, kEnterExitBall},
+                      LeaveCase{"GateDestroyed", true, Leave::Destroy, kEnterExitGate, kEnterBall},
+                      LeaveCase{"BallDeactivated", false, Leave::Deactivate, kEnterGate, kEnterExitBall},
+                      LeaveCase{"BallColliderDisabled", false, Leave::DisableCollider, kEnterExitGate, kEnterExitBall},
+                      LeaveCase{"BallDestroyed", false, Leave::Destroy, kEnterGate, kEnterExitBall}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, ReactivatedObjectEntersAgainAtTheNextStep) {
+    BoxCollider* gate = Box("Gate", Vec3(0, 0.5f, 0), Vec3(2.f), true);
+    Record(gate->Owner());
+    SphereCollider* ball = Sphere("Ball", Vec3(0, 0.5f, 0), 0.5f);
+    Body(ball->Owner(), true);
+    RunSteps(2);
+    gate->Owner()->SetActive(false);
+    gate->Owner()->SetActive(true);
+    EXPECT_EQ(LinesOf("Gate"), (Lines{"TriggerEnter Ball"}));  // it heard nothing while inactive
+    RunSteps(1);
+    EXPECT_EQ(LinesOf("Gate"), (Lines{"TriggerEnter Ball", "TriggerEnter Ball"}));
+}
+
+// Handlers change the world while events are being delivered.
+struct HandlerCase {
+    const char* name;
+    bool coinHidesItself;  // else the ball destroys the coin
+    Lines ball;
+    Lines coin;
+};
+
+void PrintTo(const HandlerCase& c, std::ostream* os) { *os << c.name; }
+
+class HandlerChanges : public PhysicsTest, public ::testing::WithParamInterface<HandlerCase> {};
+
+TEST_P(HandlerChanges, AreSafeAndEndTheContact) {
+    const HandlerCase& c = GetParam();
+    BoxCollider* coin = Box("Coin", Vec3(0, 0.5f, 2.f), Vec3(1.f), true);
+    Recorder* coinRecorder = Record(coin->Owner());
+    GameObject* ball = Sphere("Ball", Vec3(0, 0.5f, 0), 0.5f)->Owner();
+    Body(ball, true);
+    Recorder* ballRecorder = Record(ball);
+    auto* mover = ball->AddComponent<Mover>();
+    mover->velocity = Vec3(0, 0, 5.f);
+    mover->stopAt = 4.f;
+    if (c.coinHidesItself)
+        coinRecorder->onTriggerEnter = [](Recorder& self, Collider*) { self.Owner()->SetActive(false); };
+    else
+        ballRecorder->onTriggerEnter = [](Recorder&, Collider* other) { Destroy(other->Owner()); };
+
+    RunSteps(60);
+    EXPECT_EQ(LinesOf("Ball"), c.ball);
+    EXPECT_EQ(LinesOf("Coin"), c.coin);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, HandlerChanges,
+    ::testing::Values(HandlerCase{"CoinHidesItself", true, {"TriggerEnter Coin", "TriggerExit Coin"}, {"TriggerEnter Ball"}},
+                      HandlerCase{"BallDestroysCoin", false, {"TriggerEnter Coin", "TriggerExit Coin"},
+                                  {"TriggerEnter Ball"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsTest, StaticColliderMovedOntoARestingBodyEntersAtTheNextStep) {
+    SphereCollider* ball = Sphere("Ball", Vec3(0, 0.5f, 0), 0.5f);
+    Body(ball->Owner(), true);
+    Record(ball->Owner());
+    BoxCollider* gate = Box("Gate", Vec3(0, 0.5f, 50.f), Vec3(1.f), true);
+    RunSteps(3);
+    ASSERT_TRUE(log.empty());
+
+    gate->GetTransform()->SetPosition(Vec3(0, 0.5f, 0.2f));  // no body: it follows its transform
+    EXPECT_TRUE(log.empty());
+    RunSteps(1);
+    EXPECT_EQ(log, (Lines{"Ball TriggerEnter Gate"}));
+    gate->GetTransform()->SetPosition(Vec3(0, 0.5f, 50.f));
+    RunSteps(1);
+    EXPECT_EQ(log, (Lines{"Ball TriggerEnter Gate", "Ball TriggerExit Gate"}));
+}
+
+TEST_F(PhysicsTest, ObjectCreatedInsideATriggerEntersAtTheNextStep) {
+    Record(Box("Gate", Vec3(0, 0.5f, 0), Vec3(2.f), true)->Owner());
+    RunSteps(1);
+    SphereCollider* ball = Sphere("Ball", Vec3(0, 0.5f, 0), 0.5f);
+    Body(ball->Owner(), true);
+    EXPECT_TRUE(log.empty());
+    RunSteps(1);
+    EXPECT_EQ(log, (Lines{"Gate TriggerEnter Ball"}));
+}
+
+// Several contacts starting in one step come in registration order, whatever Bullet's pair
+// cache order (which follows memory addresses) happens to be.
+TEST_F(PhysicsTest, EventsOfOneStepComeInAFixedOrder) {
+    auto run = [&] {
+        log.clear();
+        std::vector<GameObject*> made;
+        for (const char* name : {"C", "A", "D", "B"}) made.push_back(Box(name, Vec3(0, 0.5f, 0), Vec3(2.f), true)->Owner());
+        SphereCollider* ball = Sphere("Ball", Vec3(0, 0.5f, 0), 0.5f);
+        Body(ball->Owner(), true);
+        Record(ball->Owner());
+        RunSteps(1);
+        made.push_back(ball->Owner());
+        for (GameObject* go : made) Destroy(go);
+        RunSteps(1);
+        return log;
+    };
+    const Lines first = run();
+    EXPECT_EQ(first, (Lines{"Ball TriggerEnter C", "Ball TriggerEnter A", "Ball TriggerEnter D", "Ball TriggerEnter B"}));
+    EXPECT_EQ(run(), first);
+}
+
+// --- collisions ----------------------------------------------------------------------------------
+
+TEST_F(PhysicsTest, CollisionBetweenTwoBodiesTellsBothSidesWhatMetThem) {
+    world.SetGravity(Vec3(0.f));
+    SphereCollider* a = Sphere("A", Vec3(-2.f, 0, 0), 0.5f);
+    Rigidbody* ra = Body(a->Owner(), false);
+    Recorder* recA = Record(a->Owner());
+    SphereCollider* b = Sphere("B", Vec3(0, 0, 0), 0.5f);
+    Rigidbody* rb = Body(b->Owner(), false);
+    Recorder* recB = Record(b->Owner());
+    ra->SetVelocity(Vec3(4.f, 0, 0));
+
+    RunSteps(40);
+    ASSERT_FALSE(LinesOf("A").empty());
+    EXPECT_EQ(LinesOf("A").front(), "CollisionEnter B");
+    EXPECT_EQ(LinesOf("B").front(), "CollisionEnter A");
+    ASSERT_EQ(recA->collisions.size(), 1u);  // once, however long they stay together
+    ASSERT_EQ(recB->collisions.size(), 1u);
+
+    const Collision& seenByA = recA->collisions[0];
+    EXPECT_EQ(seenByA.collider, b);
+    EXPECT_EQ(seenByA.rigidbody, rb);
+    EXPECT_EQ(seenByA.thisCollider, a);
+    ASSERT_GE(seenByA.contactCount, 1);
+    EXPECT_NEAR(seenByA.contacts[0].normal.x, -1.f, 1e-3f);  // from B towards A
+    EXPECT_NEAR(seenByA.contacts[0].point.x, -0.5f, 0.1f);
+    EXPECT_NEAR(seenByA.relativeVelocity.x, -4.f, 1e-3f);   // B's velocity minus A's, as they met
+
+    const Collision& seenByB = recB->collisions[0];
+    EXPECT_EQ(seenByB.collider, a);
+    EXPECT_EQ(seenByB.rigidbody, ra);
+    EXPECT_NEAR(seenByB.contacts[0].normal.x, 1.f, 1e-3f);
+    EXPECT_NEAR(seenByB.relativeVelocity.x, 4.f, 1e-3f);
+    // The collision pushed B on.
+    EXPECT_GT(rb->Velocity().x, 1.f);
+}
+
+}  // namespace
+}  // namespace pf::test
