@@ -1,0 +1,57 @@
+#pragma once
+// The centre line of a track or of any path in the game's layouts, sampled densely, and the
+// frame and projection queries that placement and checking need.
+#include "platform/core/Transform.h"
+
+#include <span>
+#include <vector>
+
+struct MapRecord;
+
+struct PathSamples {
+    std::vector<pf::Vec3> points;
+    std::vector<float> distance;   // arc length from the first point to each point
+
+    float Length() const { return distance.empty() ? 0.0f : distance.back(); }
+    bool Empty() const { return points.size() < 2; }
+};
+
+// Cubic bezier in the game's layout (end waypoint, control leaving, control arriving per
+// segment), starting at `start`. `layout` must hold a multiple of three points.
+PathSamples SampleBezier(const pf::Vec3& start, std::span<const pf::Vec3> layout, int perSegment);
+// Catmull-Rom through every point, first to last; the ends continue straight.
+PathSamples SampleCatmullRom(std::span<const pf::Vec3> points, int perSegment);
+// The map's run path from kTrackStart: its bezier pieces or its road waypoints.
+PathSamples SampleTrack(const MapRecord& map, int perSegment = 16);
+
+// Catmull-Rom through `points` written in the bezier layout; the path starts at points[0].
+std::vector<pf::Vec3> CatmullRomToBezier(std::span<const pf::Vec3> points);
+
+// Points at equal arc spacing `step` along the path (the last point is always kept).
+std::vector<pf::Vec3> Resample(const PathSamples& path, float step);
+
+// Position and axes at arc length s (clamped to the path). `right` is level (across the road),
+// `up` is square to forward and right.
+struct PathFrame {
+    pf::Vec3 position{0.0f};
+    pf::Vec3 forward{0.0f, 0.0f, 1.0f};
+    pf::Vec3 right{1.0f, 0.0f, 0.0f};
+    pf::Vec3 up{0.0f, 1.0f, 0.0f};
+};
+PathFrame FrameAt(const PathSamples& path, float s);
+// The point at arc length s, `side` units to the right and `height` up.
+pf::Vec3 PointAt(const PathSamples& path, float s, float side, float height = 0.0f);
+// Euler degrees of a node facing along the path at s.
+pf::Vec3 EulerAt(const PathSamples& path, float s);
+
+// Where a point lies relative to the nearest place on the path.
+struct PathProjection {
+    float along = 0.0f;    // arc length of the nearest place
+    float side = 0.0f;     // across the road, + to the right
+    float height = 0.0f;   // along the path's up
+    float offset = 0.0f;   // straight distance to the nearest place
+};
+PathProjection Project(const PathSamples& path, const pf::Vec3& point);
+
+// Level direction of travel as a yaw in degrees (0 = +Z, 90 = +X).
+float YawDegrees(const pf::Vec3& direction);

@@ -1,0 +1,18 @@
+#include "shell/GameHelper.h"
+
+namespace {
+constexpr std::int64_t kSecondsPerDay = 86400;
+}
+
+std::int64_t GameHelper::LocalSecondsAt(std::time_t utcSeconds) {
+    std::tm local{};
+    if (!localtime_r(&utcSeconds, &local)) return std::int64_t(utcSeconds);
+    return std::int64_t(utcSeconds) + std::int64_t(local.tm_gmtoff);
+}
+
+// Integer division truncates towards zero, as the counters always have.
+int GameHelper::DayOf(std::int64_t localSeconds) { return int(localSeconds / kSecondsPerDay); }
+
+std::int64_t GameHelper::CurrentTimeInSecond() { return LocalSecondsAt(std::time(nullptr)); }
+
+int GameHelper::GetDayNow() { return DayOf(CurrentTimeInSecond()); }

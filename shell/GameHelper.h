@@ -1,0 +1,19 @@
+#pragma once
+// Clock helpers for the install, last-open and day counters. Both count on the local clock, not
+// UTC, so a day starts at local midnight.
+#include <cstdint>
+#include <ctime>
+
+class GameHelper {
+public:
+    GameHelper() = delete;
+
+    // Whole seconds from 1970-01-01 00:00 to the current local clock time.
+    static std::int64_t CurrentTimeInSecond();
+    // CurrentTimeInSecond / 86400.
+    static int GetDayNow();
+
+    // The same for a given instant (tests, replays).
+    static std::int64_t LocalSecondsAt(std::time_t utcSeconds);
+    static int DayOf(std::int64_t localSeconds);
+};
