@@ -81,20 +81,20 @@ pf::Vec3 Vector(const Json& j, const std::string& path) {
 
 // --- entries -----------------------------------------------------------------------------------
 
-KeyCurve CurveOf(const Json& j, const std::string& path) {
+pf::AnimationCurve CurveOf(const Json& j, const std::string& path) {
     if (!j.is_array() || j.empty()) Fail(path, "an array of at least one key {time, value, inTangent, outTangent}", &j);
-    KeyCurve curve;
+    pf::AnimationCurve curve;
     for (size_t i = 0; i < j.size(); ++i) {
         const std::string at = path + "[" + std::to_string(i) + "]";
         if (!j[i].is_object()) Fail(at, "a key {time, value, inTangent, outTangent}", &j[i]);
-        KeyCurve::Key key;
+        pf::Keyframe key;
         key.time = Number(Member(j[i], at, "time", "a number"), at + ".time");
         key.value = Number(Member(j[i], at, "value", "a number"), at + ".value");
         key.inTangent = OptionalNumber(j[i], at, "inTangent", 0.f);
         key.outTangent = OptionalNumber(j[i], at, "outTangent", 0.f);
-        if (!curve.keys.empty() && key.time <= curve.keys.back().time)
+        if (!curve.Empty() && key.time <= curve.EndTime())
             Fail(at + ".time", "a time after the previous key's", &j[i]["time"]);
-        curve.keys.push_back(key);
+        curve.AddKey(key);
     }
     return curve;
 }

@@ -5,7 +5,7 @@
 //
 // The models, templates and trails are built by later code from these looks: it fills the builder
 // and template slots, and callers create copies through the *Template accessors.
-#include "data/KeyCurve.h"
+#include "platform/tween/AnimationCurve.h"
 #include "data/Looks.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
@@ -19,7 +19,7 @@
 class GameConfigSO {
 public:
     // Fade of glass, gates, jump pads and speed zones by distance to the ball (input 0 far, 1 near).
-    KeyCurve glassAlphaCurve;
+    pf::AnimationCurve glassAlphaCurve;
     pf::Template<pf::GameObject> breakBlockTemplates;
     pf::Template<pf::GameObject> tallBreakBlockTemplates;
     // Character shop buttons: hard-locked, unlocked, locked.
