@@ -9,14 +9,14 @@ namespace pf {
 namespace {
 
 template <class T>
-T SampleAny(const std::vector<Keyframe<T>>& keys, float time) {
+T SampleAny(const std::vector<ClipKey<T>>& keys, float time) {
     if (keys.empty()) return T{};
     if (time <= keys.front().time) return keys.front().value;
     if (time >= keys.back().time) return keys.back().value;
     const auto next = std::upper_bound(keys.begin(), keys.end(), time,
-                                       [](float t, const Keyframe<T>& k) { return t < k.time; });
-    const Keyframe<T>& b = *next;
-    const Keyframe<T>& a = *(next - 1);
+                                       [](float t, const ClipKey<T>& k) { return t < k.time; });
+    const ClipKey<T>& b = *next;
+    const ClipKey<T>& a = *(next - 1);
     const float span = b.time - a.time;
     float u = span > 0.f ? (time - a.time) / span : 1.f;
     switch (a.interp) {
@@ -28,25 +28,25 @@ T SampleAny(const std::vector<Keyframe<T>>& keys, float time) {
 }
 
 template <class T>
-void SortKeys(std::vector<Keyframe<T>>& keys) {
-    std::stable_sort(keys.begin(), keys.end(), [](const Keyframe<T>& a, const Keyframe<T>& b) { return a.time < b.time; });
+void SortKeys(std::vector<ClipKey<T>>& keys) {
+    std::stable_sort(keys.begin(), keys.end(), [](const ClipKey<T>& a, const ClipKey<T>& b) { return a.time < b.time; });
 }
 
 template <class T>
-bool Sorted(const std::vector<Keyframe<T>>& keys) {
-    return std::is_sorted(keys.begin(), keys.end(), [](const Keyframe<T>& a, const Keyframe<T>& b) { return a.time < b.time; });
+bool Sorted(const std::vector<ClipKey<T>>& keys) {
+    return std::is_sorted(keys.begin(), keys.end(), [](const ClipKey<T>& a, const ClipKey<T>& b) { return a.time < b.time; });
 }
 
 template <class T>
-float LastTime(const std::vector<Keyframe<T>>& keys) {
+float LastTime(const std::vector<ClipKey<T>>& keys) {
     return keys.empty() ? 0.f : keys.back().time;
 }
 
 }  // namespace
 
-float SampleKeys(const std::vector<Keyframe<float>>& keys, float time) { return SampleAny(keys, time); }
-Vec3 SampleKeys(const std::vector<Keyframe<Vec3>>& keys, float time) { return SampleAny(keys, time); }
-Vec4 SampleKeys(const std::vector<Keyframe<Vec4>>& keys, float time) { return SampleAny(keys, time); }
+float SampleKeys(const std::vector<ClipKey<float>>& keys, float time) { return SampleAny(keys, time); }
+Vec3 SampleKeys(const std::vector<ClipKey<Vec3>>& keys, float time) { return SampleAny(keys, time); }
+Vec4 SampleKeys(const std::vector<ClipKey<Vec4>>& keys, float time) { return SampleAny(keys, time); }
 
 void AnimationTrack::Apply(GameObject* target, float time) const {
     if (!target) return;
@@ -79,7 +79,7 @@ float AnimationTrack::LastKeyTime() const {
 
 bool AnimationTrack::KeysSorted() const { return Sorted(vec3Keys) && Sorted(floatKeys) && Sorted(colorKeys); }
 
-AnimationClipDef& AnimationClipDef::AddPosition(std::vector<Keyframe<Vec3>> keys, std::string path) {
+AnimationClipDef& AnimationClipDef::AddPosition(std::vector<ClipKey<Vec3>> keys, std::string path) {
     SortKeys(keys);
     AnimationTrack& t = tracks.emplace_back();
     t.kind = AnimationTrack::Kind::Position;
@@ -88,19 +88,19 @@ AnimationClipDef& AnimationClipDef::AddPosition(std::vector<Keyframe<Vec3>> keys
     return *this;
 }
 
-AnimationClipDef& AnimationClipDef::AddRotation(std::vector<Keyframe<Vec3>> keys, std::string path) {
+AnimationClipDef& AnimationClipDef::AddRotation(std::vector<ClipKey<Vec3>> keys, std::string path) {
     AddPosition(std::move(keys), std::move(path));
     tracks.back().kind = AnimationTrack::Kind::Rotation;
     return *this;
 }
 
-AnimationClipDef& AnimationClipDef::AddScale(std::vector<Keyframe<Vec3>> keys, std::string path) {
+AnimationClipDef& AnimationClipDef::AddScale(std::vector<ClipKey<Vec3>> keys, std::string path) {
     AddPosition(std::move(keys), std::move(path));
     tracks.back().kind = AnimationTrack::Kind::Scale;
     return *this;
 }
 
-AnimationClipDef& AnimationClipDef::AddFloat(FloatSetter set, std::vector<Keyframe<float>> keys, std::string path) {
+AnimationClipDef& AnimationClipDef::AddFloat(FloatSetter set, std::vector<ClipKey<float>> keys, std::string path) {
     SortKeys(keys);
     AnimationTrack& t = tracks.emplace_back();
     t.kind = AnimationTrack::Kind::Float;
@@ -110,7 +110,7 @@ AnimationClipDef& AnimationClipDef::AddFloat(FloatSetter set, std::vector<Keyfra
     return *this;
 }
 
-AnimationClipDef& AnimationClipDef::AddColor(ColorSetter set, std::vector<Keyframe<Vec4>> keys, std::string path) {
+AnimationClipDef& AnimationClipDef::AddColor(ColorSetter set, std::vector<ClipKey<Vec4>> keys, std::string path) {
     SortKeys(keys);
     AnimationTrack& t = tracks.emplace_back();
     t.kind = AnimationTrack::Kind::Color;

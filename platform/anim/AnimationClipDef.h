@@ -18,16 +18,16 @@ class GameObject;
 enum class KeyInterp { Linear, Smooth, Step };
 
 template <class T>
-struct Keyframe {
+struct ClipKey {
     float time = 0.f;
     T value{};
     KeyInterp interp = KeyInterp::Linear;
 };
 
 // Value of a key list at `time`: the first key before it, the last after it. Keys sorted by time.
-float SampleKeys(const std::vector<Keyframe<float>>& keys, float time);
-Vec3 SampleKeys(const std::vector<Keyframe<Vec3>>& keys, float time);
-Vec4 SampleKeys(const std::vector<Keyframe<Vec4>>& keys, float time);
+float SampleKeys(const std::vector<ClipKey<float>>& keys, float time);
+Vec3 SampleKeys(const std::vector<ClipKey<Vec3>>& keys, float time);
+Vec4 SampleKeys(const std::vector<ClipKey<Vec4>>& keys, float time);
 
 using FloatSetter = std::function<void(GameObject* target, float value)>;
 using ColorSetter = std::function<void(GameObject* target, const Vec4& value)>;
@@ -40,9 +40,9 @@ struct AnimationTrack {
     enum class Kind { Position, Rotation, Scale, Float, Color, Function };
     Kind kind = Kind::Position;
     std::string path;                       // "" = the animated object, else "Child/Grandchild"
-    std::vector<Keyframe<Vec3>> vec3Keys;   // Position, Rotation, Scale
-    std::vector<Keyframe<float>> floatKeys;
-    std::vector<Keyframe<Vec4>> colorKeys;
+    std::vector<ClipKey<Vec3>> vec3Keys;   // Position, Rotation, Scale
+    std::vector<ClipKey<float>> floatKeys;
+    std::vector<ClipKey<Vec4>> colorKeys;
     FloatSetter setFloat;
     ColorSetter setColor;
     TimeFunction function;
@@ -66,11 +66,11 @@ struct AnimationClipDef {
     std::vector<AnimationEvent> events;
 
     // Builders (keys are sorted by time as they are added).
-    AnimationClipDef& AddPosition(std::vector<Keyframe<Vec3>> keys, std::string path = "");
-    AnimationClipDef& AddRotation(std::vector<Keyframe<Vec3>> keys, std::string path = "");
-    AnimationClipDef& AddScale(std::vector<Keyframe<Vec3>> keys, std::string path = "");
-    AnimationClipDef& AddFloat(FloatSetter set, std::vector<Keyframe<float>> keys, std::string path = "");
-    AnimationClipDef& AddColor(ColorSetter set, std::vector<Keyframe<Vec4>> keys, std::string path = "");
+    AnimationClipDef& AddPosition(std::vector<ClipKey<Vec3>> keys, std::string path = "");
+    AnimationClipDef& AddRotation(std::vector<ClipKey<Vec3>> keys, std::string path = "");
+    AnimationClipDef& AddScale(std::vector<ClipKey<Vec3>> keys, std::string path = "");
+    AnimationClipDef& AddFloat(FloatSetter set, std::vector<ClipKey<float>> keys, std::string path = "");
+    AnimationClipDef& AddColor(ColorSetter set, std::vector<ClipKey<Vec4>> keys, std::string path = "");
     AnimationClipDef& AddFunction(TimeFunction function, std::string path = "");
     AnimationClipDef& AddEvent(float time, AnimationCallback callback);
 

@@ -24,12 +24,12 @@ TEST(SampleKeys, InterpolatesBetweenKeysAndHoldsOutside) {
     };
     for (const Case& c : cases) {
         // The interpolation of a key shapes the segment that leaves it; the second segment stays linear.
-        const std::vector<Keyframe<float>> keys = {{0.f, 2.f, c.interp}, {0.5f, 4.f}, {1.f, 6.f}};
+        const std::vector<ClipKey<float>> keys = {{0.f, 2.f, c.interp}, {0.5f, 4.f}, {1.f, 6.f}};
         EXPECT_NEAR(SampleKeys(keys, c.time), c.expected, 1e-5f) << int(c.interp) << " at " << c.time;
     }
-    EXPECT_EQ(SampleKeys(std::vector<Keyframe<float>>{}, 0.3f), 0.f);
-    EXPECT_EQ(SampleKeys(std::vector<Keyframe<float>>{{0.2f, 7.f}}, 0.f), 7.f);
-    const std::vector<Keyframe<Vec4>> colour = {{0.f, Vec4(1, 0, 0, 1)}, {1.f, Vec4(0, 0, 1, 0)}};
+    EXPECT_EQ(SampleKeys(std::vector<ClipKey<float>>{}, 0.3f), 0.f);
+    EXPECT_EQ(SampleKeys(std::vector<ClipKey<float>>{{0.2f, 7.f}}, 0.f), 7.f);
+    const std::vector<ClipKey<Vec4>> colour = {{0.f, Vec4(1, 0, 0, 1)}, {1.f, Vec4(0, 0, 1, 0)}};
     EXPECT_EQ(SampleKeys(colour, 0.5f), Vec4(0.5f, 0, 0.5f, 0.5f));
 }
 
