@@ -19,6 +19,7 @@ int RunHeadless(const Options& options) {
 
     pf::Engine engine;
     pf::HeadlessBackend backend(engine);
+    scenes::GameSystems systems(engine, data.Path());  // the settings store, tweens, physics
     scenes::RegisterAll(engine);
     if (!options.scene.empty() && !engine.FindScene(options.scene)) {
         std::fprintf(stderr, "numroll: no scene named '%s'\n", options.scene.c_str());

@@ -27,6 +27,5 @@ int main(int argc, char** argv) {
     }
     pf::Random::Seed(o.seed ? *o.seed : uint64_t(std::chrono::system_clock::now().time_since_epoch().count()));
     if (o.headless) return app::RunHeadless(o);
-    std::fprintf(stderr, "numroll: the window build is not available yet; use --headless\n");
-    return 1;
+    return app::RunWindow(o);
 }

@@ -16,3 +16,9 @@ int GameHelper::DayOf(std::int64_t localSeconds) { return int(localSeconds / kSe
 std::int64_t GameHelper::CurrentTimeInSecond() { return LocalSecondsAt(std::time(nullptr)); }
 
 int GameHelper::GetDayNow() { return DayOf(CurrentTimeInSecond()); }
+
+int GameHelper::CurrentSecondField() {
+    std::tm local{};
+    const std::time_t now = std::time(nullptr);
+    return localtime_r(&now, &local) ? local.tm_sec : int(now % 60);
+}

@@ -12,6 +12,8 @@ public:
     static std::int64_t CurrentTimeInSecond();
     // CurrentTimeInSecond / 86400.
     static int GetDayNow();
+    // The seconds field (0 to 59) of the current clock time: the loading markers keep only that.
+    static int CurrentSecondField();
 
     // The same for a given instant (tests, replays).
     static std::int64_t LocalSecondsAt(std::time_t utcSeconds);

@@ -20,15 +20,15 @@ struct Quad2D {
     float radius = 0.f;               // corner radius (RoundedRect), pixels
     float thickness = 0.f;            // ring width (Ring), pixels
     std::shared_ptr<Texture> texture; // optional
-    Vec4 uv{0.f, 0.f, 1.f, 1.f};      // u0, v0, u1, v1
+    Vec4 uv{0.f, 0.f, 1.f, 1.f};      // u0, v0 at the bottom-left corner, u1, v1 at the top-right
     Vec4 clip{-1e9f, -1e9f, 1e9f, 1e9f}; // scissor: min x, min y, max x, max y (pixels)
     float rotationDegrees = 0.f;      // about the quad's centre
 };
 
 namespace Draw2D {
 void Submit(int sortOrder, const Quad2D& quad);
-// The quads of this frame sorted by sort order (stable within one order); the renderer reads
-// them and clears the list after drawing.
+// The quads of this frame sorted by sort order (stable within one order). The UI system clears
+// the list before it submits each frame; the renderer only reads it.
 const std::vector<std::pair<int, Quad2D>>& Frame();
 void Clear();
 }  // namespace Draw2D

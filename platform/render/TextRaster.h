@@ -4,6 +4,7 @@
 // Works without a display (headless runs measure and rasterise text too).
 #include "platform/core/Transform.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,11 @@ namespace TextRaster {
 RasterText Render(const std::string& utf8, const TextStyle& style);
 Vec2 Measure(const std::string& utf8, const TextStyle& style);
 bool Available();  // fonts found and SDL_ttf initialised
+
+// Lines break at '\n' and are left-aligned; `baseline` is the first line's, from the top.
+// Empty text gives no texture, width 0 and the height of one line.
+uint64_t RasterCount();  // texts rasterised so far (cache misses); lets tests see the cache work
+void ClearCache();
 }  // namespace TextRaster
 
 }  // namespace pf

@@ -1,6 +1,7 @@
 #pragma once
 // An RGBA8 image the renderer can draw: procedural skins, rasterised text, icons.
 // Pixels stay on the CPU side; the GL backend uploads on first use and after Update().
+// Rows are stored top row first; texture coordinates have (0, 0) at the image's bottom-left.
 #include <cstdint>
 #include <memory>
 #include <vector>

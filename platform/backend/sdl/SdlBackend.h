@@ -1,0 +1,90 @@
+#pragma once
+// The window backend: an SDL2 window with an OpenGL 3.3 core context, real frame time, the mouse
+// as the primary pointer (id 0) and touch fingers (ids 1 and up). The screen is the letterboxed
+// 9:16 rect of the drawable (App::ScreenWidth/Height in pixels). Minimising pauses the app
+// (OnAppPause), closing quits it; each app event is logged ("app: paused", "app: resumed",
+// "app: quit").
+#include "platform/backend/sdl/Letterbox.h"
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace pf {
+
+struct WindowOptions {
+    int width = 540, height = 960;
+    std::string title = "Numroll";
+    bool hidden = false;       // benchmarks draw without showing anything
+    bool vsync = true;
+    int multisamples = 4;      // 0 = none; falls back to none when the display refuses
+};
+
+enum class WindowOpen { Ok, NoDisplay, Failed };
+
+class SdlBackend {
+public:
+    static constexpr const char* kNoDisplayMessage = "no display: use --headless or run under Xvfb";
+
+    explicit SdlBackend(Engine& engine);
+    ~SdlBackend();
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    // Opens the window and makes its GL context current. NoDisplay when SDL finds no video
+    // device; Failed (logged) when the window or a 3.3 context cannot be made.
+    WindowOpen Open(const WindowOptions& options);
+    const std::string& LastError() const { return error_; }
+
+    // After `seconds` of real time, writes a PNG of the window and ends the loop.
+    void ScreenshotAfter(const std::string& file, float seconds);
+    void StopAfterFrames(int frames);
+
+    // One frame: events, the engine's tick with the real frame time, present. False once the
+    // loop should end (window closed, App::Quit, screenshot taken).
+    bool Step();
+    // Steps until the end; sends the app-quit event once. Returns the exit code.
+    int Run();
+
+    Letterbox Screen() const { return box_; }
+    SDL_Window* Window() const { return window_; }
+    bool Paused() const { return paused_; }
+
+private:
+    void HandleEvent(const SDL_Event& e);
+    void SetPaused(bool paused);
+    void UpdateScreen();
+    Vec2 ToScreen(float windowX, float windowY) const;
+    int FingerId(int64_t sdlFinger, bool assign);
+    bool WriteScreenshot();
+    void Finish();
+
+    Engine& engine_;
+    InputSystem input_;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    bool videoStarted_ = false;
+    std::string error_;
+    Letterbox box_;
+    int windowWidth_ = 0, windowHeight_ = 0, drawableWidth_ = 0, drawableHeight_ = 0;
+    bool mouseDown_ = false;
+    std::vector<int64_t> fingers_;   // slot i holds the SDL finger fed as id i + 1 (-1: free)
+    bool paused_ = false;
+    bool quitting_ = false;
+    bool finished_ = false;
+    int exitCode_ = 0;
+    uint64_t lastCounter_ = 0;
+    double realElapsed_ = 0.0;
+    std::string screenshotFile_;
+    std::optional<float> screenshotAfter_;
+    std::optional<int> frameLimit_;
+    int framesRun_ = 0;
+};
+
+}  // namespace pf

@@ -1,0 +1,43 @@
+#include "platform/render/Texture.h"
+
+#include "platform/core/Log.h"
+
+#include <atomic>
+#include <string>
+
+namespace pf {
+namespace {
+std::atomic<uint64_t> g_nextTextureId{1};
+
+bool SizeMatches(int width, int height, size_t bytes) {
+    return width > 0 && height > 0 && bytes == size_t(width) * size_t(height) * 4u;
+}
+}  // namespace
+
+std::shared_ptr<Texture> Texture::Create(int width, int height, std::vector<uint8_t> rgba) {
+    if (!SizeMatches(width, height, rgba.size())) {
+        Log::Error("texture: " + std::to_string(width) + "x" + std::to_string(height) + " needs " +
+                   std::to_string(size_t(width > 0 ? width : 0) * size_t(height > 0 ? height : 0) * 4u) +
+                   " bytes of RGBA, got " + std::to_string(rgba.size()));
+        return nullptr;
+    }
+    std::shared_ptr<Texture> t(new Texture());
+    t->width_ = width;
+    t->height_ = height;
+    t->rgba_ = std::move(rgba);
+    t->id_ = g_nextTextureId.fetch_add(1);
+    return t;
+}
+
+void Texture::Update(std::vector<uint8_t> rgba) {
+    if (!SizeMatches(width_, height_, rgba.size())) {
+        Log::Error("texture " + std::to_string(id_) + ": update with " + std::to_string(rgba.size()) +
+                   " bytes ignored, the " + std::to_string(width_) + "x" + std::to_string(height_) +
+                   " image keeps its pixels");
+        return;
+    }
+    rgba_ = std::move(rgba);
+    ++version_;
+}
+
+}  // namespace pf

@@ -1,0 +1,126 @@
+#include "platform/ui/RectTransform.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectMask.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace pf {
+namespace {
+template <class T>
+bool Assign(T& field, const T& value) {
+    if (field == value) return false;
+    field = value;
+    return true;
+}
+}  // namespace
+
+RectTransform::RectTransform() { UiBehaviour::BumpStructure(); }
+RectTransform::~RectTransform() { UiBehaviour::BumpStructure(); }
+
+void RectTransform::SetAnchorMin(Vec2 v) { layoutDirty_ |= Assign(anchorMin_, v); }
+void RectTransform::SetAnchorMax(Vec2 v) { layoutDirty_ |= Assign(anchorMax_, v); }
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+    SetAnchorMin(min);
+    SetAnchorMax(max);
+}
+void RectTransform::SetPivot(Vec2 v) { layoutDirty_ |= Assign(pivot_, v); }
+void RectTransform::SetAnchoredPosition(Vec2 v) { layoutDirty_ |= Assign(anchoredPosition_, v); }
+void RectTransform::SetSizeDelta(Vec2 v) { layoutDirty_ |= Assign(sizeDelta_, v); }
+void RectTransform::SetSize(Vec2 size) { SetSizeDelta(size - (anchorMax_ - anchorMin_) * parentSize_); }
+
+Vec2 RectTransform::OffsetMin() const { return anchoredPosition_ - sizeDelta_ * pivot_; }
+Vec2 RectTransform::OffsetMax() const { return anchoredPosition_ + sizeDelta_ * (Vec2(1.f) - pivot_); }
+
+void RectTransform::SetOffsets(Vec2 offsetMin, Vec2 offsetMax) {
+    const Vec2 size = offsetMax - offsetMin;
+    SetSizeDelta(size);
+    SetAnchoredPosition(offsetMin + size * pivot_);
+}
+
+void RectTransform::Stretch(Vec4 margins) {
+    SetAnchors(Vec2(0.f), Vec2(1.f));
+    SetOffsets(Vec2(margins.x, margins.y), Vec2(-margins.z, -margins.w));
+}
+
+void RectTransform::Place(Vec2 anchor, Vec2 position, Vec2 size) {
+    SetAnchors(anchor, anchor);
+    SetPivot(anchor);
+    SetAnchoredPosition(position);
+    SetSizeDelta(size);
+}
+
+void RectTransform::Drive(Vec2 anchorMin, Vec2 anchorMax, Vec2 anchoredPosition, Vec2 sizeDelta) {
+    SetAnchors(anchorMin, anchorMax);
+    SetAnchoredPosition(anchoredPosition);
+    SetSizeDelta(sizeDelta);
+}
+
+void RectTransform::ScreenCorners(Vec2 out[4]) const {
+    const Vec2 local[4] = {rect_.min, Vec2(rect_.min.x, rect_.max.y), rect_.max, Vec2(rect_.max.x, rect_.min.y)};
+    for (int i = 0; i < 4; ++i) out[i] = Vec2(world_ * glm::vec3(local[i], 1.f));
+}
+
+UiRect RectTransform::ScreenRect() const {
+    Vec2 c[4];
+    ScreenCorners(c);
+    UiRect r{c[0], c[0]};
+    for (int i = 1; i < 4; ++i) {
+        r.min = glm::min(r.min, c[i]);
+        r.max = glm::max(r.max, c[i]);
+    }
+    return r;
+}
+
+Vec2 RectTransform::ScreenPosition() const { return Vec2(world_[2]); }
+
+Vec2 RectTransform::ScreenPoint(Vec2 normalized) const {
+    const Vec2 local = rect_.min + rect_.Size() * normalized;
+    return Vec2(world_ * glm::vec3(local, 1.f));
+}
+
+bool RectTransform::ScreenToLocal(Vec2 pixel, Vec2& local) const {
+    const float det = world_[0][0] * world_[1][1] - world_[1][0] * world_[0][1];
+    if (std::fabs(det) < 1e-12f) return false;
+    local = Vec2(glm::inverse(world_) * glm::vec3(pixel, 1.f));
+    return true;
+}
+
+bool RectTransform::ContainsScreenPoint(Vec2 pixel) const {
+    Vec2 local;
+    return laidOut_ && ScreenToLocal(pixel, local) && rect_.Contains(local);
+}
+
+const RectTransform::Parts& RectTransform::GetParts() {
+    const uint64_t version = UiBehaviour::StructureVersion();
+    if (partsVersion_ == version) return parts_;
+    partsVersion_ = version;
+    parts_.behaviours.clear();
+    parts_.canvas = nullptr;
+    parts_.graphic = nullptr;
+    parts_.group = nullptr;
+    parts_.mask = nullptr;
+    parts_.layout = nullptr;
+    parts_.button = nullptr;
+    for (const auto& c : Owner()->Components()) {
+        auto* b = dynamic_cast<UiBehaviour*>(c.get());
+        if (!b || b->IsDestroyPending()) continue;
+        parts_.behaviours.push_back(b);
+        // The first of each kind counts, as one object holds one graphic, one group...
+        if (!parts_.canvas) parts_.canvas = dynamic_cast<Canvas*>(b);
+        if (!parts_.graphic) parts_.graphic = dynamic_cast<Graphic*>(b);
+        if (!parts_.group) parts_.group = dynamic_cast<CanvasGroup*>(b);
+        if (!parts_.mask) parts_.mask = dynamic_cast<RectMask*>(b);
+        if (!parts_.layout) parts_.layout = dynamic_cast<LayoutGroup*>(b);
+        if (!parts_.button) parts_.button = dynamic_cast<Button*>(b);
+    }
+    return parts_;
+}
+
+}  // namespace pf

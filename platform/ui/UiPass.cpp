@@ -1,0 +1,230 @@
+#include "platform/ui/UiPass.h"
+
+#include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/LayoutGroup.h"
+#include "platform/ui/RectMask.h"
+
+#include <algorithm>
+
+namespace pf {
+namespace {
+uint64_t g_version = 0;
+uint64_t NextVersion() { return ++g_version; }
+
+Vec4 Intersect(Vec4 a, Vec4 b) { return Vec4(glm::max(Vec2(a), Vec2(b)), glm::min(Vec2(a.z, a.w), Vec2(b.z, b.w))); }
+
+glm::mat3 LocalMatrix(Vec2 position, const Quat& rotation, const Vec3& scale) {
+    // The 3D rotation seen from the front: a turn about Y narrows the rect like a card flip.
+    const glm::mat3 r = glm::mat3_cast(rotation);
+    const Vec3 ax = r * Vec3(scale.x, 0.f, 0.f);
+    const Vec3 ay = r * Vec3(0.f, scale.y, 0.f);
+    return glm::mat3(Vec3(ax.x, ax.y, 0.f), Vec3(ay.x, ay.y, 0.f), Vec3(position, 1.f));
+}
+}  // namespace
+
+void UiPass::Run(bool draw) {
+    draw_ = draw;
+    targets_.clear();
+    const auto& all = Canvas::All();
+    order_.assign(all.begin(), all.end());
+    // Stable insertion sort: few canvases, and no allocation.
+    for (size_t i = 1; i < order_.size(); ++i) {
+        Canvas* c = order_[i];
+        size_t j = i;
+        for (; j > 0 && order_[j - 1]->SortOrder() > c->SortOrder(); --j) order_[j] = order_[j - 1];
+        order_[j] = c;
+    }
+    for (Canvas* c : order_)
+        if (c->Enabled() && !c->IsDestroyPending() && c->Owner()->ActiveInHierarchy()) VisitCanvas(*c);
+}
+
+void UiPass::VisitCanvas(Canvas& canvas) {
+    RectTransform* rt = canvas.Rect();
+    if (!rt) {
+        static bool warned = false;
+        if (!warned) Log::Error("ui: canvas '" + canvas.Owner()->Name() + "' has no RectTransform");
+        warned = true;
+        return;
+    }
+    const Vec2 screen{float(App::ScreenWidth()), float(App::ScreenHeight())};
+    if (screen.x <= 0.f || screen.y <= 0.f) return;
+    const float s = Canvas::ScaleFor(screen);
+    const Vec2 size = screen / s;
+    canvas_ = &canvas;
+    scale_ = s;
+    canvas.scale_ = s;
+    canvas.size_ = size;
+    rt->canvas_ = &canvas;
+    rt->canvasScale_ = s;
+    if (screen != canvas.screen_ || !rt->laidOut_) {
+        canvas.screen_ = screen;
+        rt->rect_ = UiRect{-size * 0.5f, size * 0.5f};
+        rt->parentSize_ = size;
+        rt->localPivot_ = screen * 0.5f;
+        rt->world_ = glm::mat3(Vec3(s, 0.f, 0.f), Vec3(0.f, s, 0.f), Vec3(screen * 0.5f, 1.f));
+        rt->rectVersion_ = NextVersion();
+        rt->worldVersion_ = NextVersion();
+        ++layouts_;
+    }
+    rt->layoutDirty_ = false;
+    rt->laidOut_ = true;
+    // The canvas's Transform mirrors its place on screen, so Transform positions below it are
+    // screen pixels too (for code that moves UI objects through their Transform).
+    Transform* tf = rt->GetTransform();
+    const Vec3 place(screen * 0.5f, tf->LocalPosition().z);
+    if (tf->LocalPosition() != place) tf->SetLocalPosition(place);
+    if (tf->LocalScale() != Vec3(s, s, 1.f)) tf->SetLocalScale(Vec3(s, s, 1.f));
+    if (tf->LocalRotation() != Quat(1.f, 0.f, 0.f, 0.f)) tf->SetLocalRotation(Quat(1.f, 0.f, 0.f, 0.f));
+    rt->writtenLocal_ = Vec2(place);
+
+    State st;
+    Finish(*rt, st);
+}
+
+void UiPass::Layout(RectTransform& rt, const RectTransform& parent, bool adopt, bool& moved) {
+    const UiRect& pr = parent.rect_;
+    const Vec2 ps = pr.Size();
+    const Vec2 aMin = pr.min + rt.anchorMin_ * ps;
+    const Vec2 aMax = pr.min + rt.anchorMax_ * ps;
+    const Vec2 anchorPoint = aMin + (aMax - aMin) * rt.pivot_;
+    Transform* tf = rt.GetTransform();
+    const Vec3 lp = tf->LocalPosition();
+    if (adopt) rt.anchoredPosition_ = Vec2(lp) - anchorPoint;
+    const Vec2 size = aMax - aMin + rt.sizeDelta_;
+    const Vec2 at = anchorPoint + rt.anchoredPosition_;
+    const UiRect r{-rt.pivot_ * size, (Vec2(1.f) - rt.pivot_) * size};
+    if (r != rt.rect_ || !rt.laidOut_) {
+        rt.rect_ = r;
+        rt.rectVersion_ = NextVersion();
+    }
+    if (at != rt.localPivot_) {
+        rt.localPivot_ = at;
+        moved = true;
+    }
+    rt.parentSize_ = ps;
+    rt.seenParentRect_ = parent.rectVersion_;
+    rt.layoutDirty_ = false;
+    if (lp.x != at.x || lp.y != at.y) tf->SetLocalPosition(Vec3(at, lp.z));
+    rt.writtenLocal_ = at;
+    ++layouts_;
+}
+
+void UiPass::Visit(RectTransform& rt, const RectTransform& parent, const State& parentState) {
+    rt.canvas_ = canvas_;
+    rt.canvasScale_ = scale_;
+    Transform* tf = rt.GetTransform();
+    const Vec3 lp = tf->LocalPosition();
+    const bool adopt = rt.laidOut_ && (lp.x != rt.writtenLocal_.x || lp.y != rt.writtenLocal_.y);
+    bool moved = false;
+    if (adopt || rt.layoutDirty_ || rt.seenParentRect_ != parent.rectVersion_ || !rt.laidOut_)
+        Layout(rt, parent, adopt, moved);
+
+    // A fitting layout sizes its own rect before it places the children.
+    const auto& parts = rt.GetParts();
+    if (LayoutGroup* lg = parts.layout; lg && lg->Enabled() && (lg->fitWidth || lg->fitHeight)) {
+        const Vec2 want = lg->PreferredSize(rt);
+        const Vec2 span = (rt.anchorMax_ - rt.anchorMin_) * rt.parentSize_;
+        Vec2 sd = rt.sizeDelta_;
+        if (lg->fitWidth) sd.x = want.x - span.x;
+        if (lg->fitHeight) sd.y = want.y - span.y;
+        rt.SetSizeDelta(sd);
+        if (rt.layoutDirty_) Layout(rt, parent, false, moved);
+    }
+
+    const Quat& q = tf->LocalRotation();
+    const Vec3& s = tf->LocalScale();
+    const bool posed = q != rt.seenRotation_ || s != rt.seenScale_;
+    if (moved || posed || rt.seenParentWorld_ != parent.worldVersion_ || !rt.laidOut_) {
+        rt.seenRotation_ = q;
+        rt.seenScale_ = s;
+        rt.world_ = parent.world_ * LocalMatrix(rt.localPivot_, q, s);
+        rt.worldVersion_ = NextVersion();
+        rt.seenParentWorld_ = parent.worldVersion_;
+    }
+    rt.laidOut_ = true;
+
+    State st = parentState;
+    Finish(rt, st);
+}
+
+void UiPass::Finish(RectTransform& rt, State& st) {
+    const auto& parts = rt.GetParts();
+    if (LayoutGroup* lg = parts.layout; lg && lg->Enabled()) lg->Arrange(rt);
+    if (CanvasGroup* g = parts.group; g && g->Enabled()) {
+        st.alpha *= std::clamp(g->alpha, 0.f, 1.f);
+        st.interactable = st.interactable && g->interactable;
+        st.blocks = st.blocks && g->blocksRaycasts;
+    }
+    Vec2 face(0.f);
+    if (Button* b = parts.button; b && b->Enabled()) {
+        if (!b->Interactable()) {
+            st.tint *= b->disabledShade;
+        } else if (b->IsPressed() && st.interactable) {
+            face = Vec2(0.f, -b->pressDepth * scale_);
+            st.tint *= b->pressedShade;
+        }
+    }
+    if (Graphic* g = parts.graphic; g && g->Enabled() && !g->IsDestroyPending()) {
+        if (draw_ && st.alpha > 0.f) {
+            UiDrawContext ctx;
+            ctx.rect = &rt;
+            ctx.world = rt.world_;
+            ctx.offset = st.offset;
+            ctx.faceOffset = face;
+            ctx.alpha = st.alpha;
+            ctx.tint = st.tint;
+            ctx.clip = st.clip;
+            ctx.sortOrder = canvas_->SortOrder();
+            ctx.canvasScale = scale_;
+            g->Draw(ctx);
+        }
+        if (g->raycastTarget && st.blocks) targets_.push_back({&rt, canvas_, st.clip, st.interactable});
+    }
+    st.offset += face;
+    if (RectMask* m = parts.mask; m && m->Enabled()) {
+        const Vec2 pad(m->padding);
+        const Vec2 local[4] = {rt.rect_.min - pad, Vec2(rt.rect_.min.x - pad.x, rt.rect_.max.y + pad.y),
+                               rt.rect_.max + pad, Vec2(rt.rect_.max.x + pad.x, rt.rect_.min.y - pad.y)};
+        Vec2 lo(1e9f), hi(-1e9f);
+        for (const Vec2& c : local) {
+            const Vec2 p = Vec2(rt.world_ * Vec3(c, 1.f)) + st.offset;
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        st.clip = Intersect(st.clip, Vec4(lo, hi));
+    }
+
+    const auto& children = rt.GetTransform()->Children();
+    const uint64_t version = UiBehaviour::StructureVersion();
+    const bool fresh = rt.kidsVersion_ == version;
+    rt.kidsVersion_ = version;
+    if (rt.kids_.size() != children.size()) rt.kids_.resize(children.size());
+    for (size_t i = 0; i < children.size(); ++i) {
+        RectTransform::Kid& kid = rt.kids_[i];
+        Transform* t = children[i];
+        if (!fresh || kid.transform != t) {
+            kid.transform = t;
+            kid.rect = t->Owner()->GetComponent<RectTransform>();
+        }
+        const GameObject* go = t->Owner();
+        if (!kid.rect || !go->ActiveSelf() || go->IsDestroyPending() || kid.rect->IsDestroyPending()) continue;
+        if (kid.rect->GetParts().canvas) continue;  // a canvas is a root of its own
+        Visit(*kid.rect, rt, st);
+    }
+}
+
+const UiPass::Target* UiPass::HitTest(Vec2 pixel) const {
+    for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {
+        const Vec4& c = it->clip;
+        if (pixel.x < c.x || pixel.y < c.y || pixel.x > c.z || pixel.y > c.w) continue;
+        if (it->rect->ContainsScreenPoint(pixel)) return &*it;
+    }
+    return nullptr;
+}
+
+}  // namespace pf

@@ -1,0 +1,177 @@
+#include "platform/ui/UiSystem.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/render/Draw2D.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/ScrollView.h"
+
+#include <cstdlib>
+
+namespace pf {
+namespace {
+UiSystem* g_current = nullptr;
+}  // namespace
+
+UiSystem::UiSystem() {
+    if (g_current) Log::Error("a second UiSystem replaces the first");
+    g_current = this;
+}
+
+UiSystem::~UiSystem() {
+    if (Engine::Exists()) Engine::Current().RemoveSystem(this);
+    if (g_current == this) g_current = nullptr;
+}
+
+UiSystem& UiSystem::Current() {
+    if (!g_current) {
+        Log::Error("no UiSystem exists");
+        std::abort();
+    }
+    return *g_current;
+}
+
+UiSystem* UiSystem::CurrentOrNull() { return g_current; }
+
+bool ui::IsPointerOverUi() { return g_current && g_current->IsPointerOverUi(); }
+
+void UiSystem::Refresh() { pass_.Run(false); }
+
+RectTransform* UiSystem::HitTest(Vec2 pixel) {
+    pass_.Run(false);
+    const UiPass::Target* t = pass_.HitTest(pixel);
+    return t ? t->rect : nullptr;
+}
+
+Vec2 UiSystem::ScreenPointOf(RectTransform* element, Vec2 normalized) {
+    pass_.Run(false);
+    return element ? element->ScreenPoint(normalized) : Vec2(0.f);
+}
+
+void UiSystem::Render() {
+    Draw2D::Clear();
+    pass_.Run(true);
+}
+
+template <class Pred>
+UiBehaviour* UiSystem::FindUp(RectTransform* from, Pred pred) {
+    for (Transform* t = from ? from->GetTransform() : nullptr; t; t = t->Parent()) {
+        auto* rt = t->Owner()->GetComponent<RectTransform>();
+        if (!rt) break;
+        const auto& parts = rt->GetParts();
+        for (UiBehaviour* b : parts.behaviours)
+            if (b->Enabled() && !b->IsDestroyPending() && pred(b)) return b;
+        if (parts.canvas) break;
+    }
+    return nullptr;
+}
+
+PointerEvent UiSystem::Event(Vec2 pixel) const {
+    PointerEvent e;
+    e.position = pixel;
+    e.pressPosition = gesture_.pressPosition;
+    e.delta = pixel - gesture_.lastPosition;
+    e.canvasScale = gesture_.scale;
+    return e;
+}
+
+void UiSystem::BeginFrame() {
+    const bool down = Input::GetPointerDown();
+    const bool held = Input::GetPointer();
+    const bool up = Input::GetPointerUp();
+    const Vec2 pixel = Input::PointerPosition();
+    if (down || held || up || gesture_.active) pass_.Run(false);
+
+    if (down) {
+        if (gesture_.active) Release(gesture_.lastPosition);  // a press we never saw end
+        Press(pixel);
+    }
+    if (gesture_.active && (held || up)) Move(pixel);
+    overUi_ = gesture_.active && gesture_.overUi;
+    if (gesture_.active && (up || !held)) Release(pixel);
+
+    const float dt = Engine::Current().Clock().unscaledDeltaTime;
+    for (ScrollView* view : ScrollView::All())
+        if (view->IsActiveAndEnabled() && !view->IsDestroyPending()) view->Step(dt);
+}
+
+void UiSystem::Press(Vec2 pixel) {
+    gesture_ = Gesture{};
+    gesture_.active = true;
+    gesture_.pressPosition = pixel;
+    gesture_.lastPosition = pixel;
+    const UiPass::Target* target = pass_.HitTest(pixel);
+    if (!target) return;
+    gesture_.overUi = true;
+    gesture_.hit = target->rect;
+    gesture_.interactable = target->interactable;
+    gesture_.scale = target->canvas->ScaleFactor();
+    const PointerEvent e = Event(pixel);
+
+    // Every drag taker above learns of the touch (a coasting list stops under the finger).
+    for (Transform* t = target->rect->GetTransform(); t; t = t->Parent()) {
+        auto* rt = t->Owner()->GetComponent<RectTransform>();
+        if (!rt) break;
+        for (UiBehaviour* b : rt->GetParts().behaviours)
+            if (b->Enabled() && !b->IsDestroyPending() && !b->DragsAtOnce() && b->TakesDrag(Vec2(0.f)))
+                b->OnPotentialDrag(e);
+        if (rt->GetParts().canvas) break;
+    }
+
+    UiBehaviour* press = FindUp(target->rect, [](UiBehaviour* b) { return b->TakesPress(); });
+    if (!press || !gesture_.interactable) return;
+    gesture_.press = press;
+    press->OnPointerDown(e);
+    if (press->DragsAtOnce() && gesture_.press) {
+        gesture_.drag = press;
+        gesture_.dragging = true;
+        press->OnBeginDrag(e);
+    }
+}
+
+void UiSystem::Move(Vec2 pixel) {
+    const PointerEvent e = Event(pixel);
+    gesture_.lastPosition = pixel;
+    if (gesture_.dragging) {
+        if (UiBehaviour* d = gesture_.drag.Get()) d->OnDrag(e);
+    } else if (RectTransform* hit = gesture_.hit.Get()) {
+        const Vec2 moved = pixel - gesture_.pressPosition;
+        if (glm::length(moved) > dragThreshold * gesture_.scale) {
+            UiBehaviour* d = FindUp(hit, [&](UiBehaviour* b) { return !b->DragsAtOnce() && b->TakesDrag(moved); });
+            if (!d) d = FindUp(hit, [](UiBehaviour* b) { return !b->DragsAtOnce() && b->TakesDrag(Vec2(0.f)); });
+            if (d) {
+                if (UiBehaviour* p = gesture_.press.Get()) p->OnPressCanceled();
+                gesture_.press.Reset();
+                gesture_.drag = d;
+                gesture_.dragging = true;
+                d->OnBeginDrag(e);
+                d->OnDrag(e);
+            }
+        }
+    }
+    if (UiBehaviour* p = gesture_.press.Get(); p && !gesture_.dragging) {
+        RectTransform* rt = p->Rect();
+        p->OnPressHover(rt && rt->ContainsScreenPoint(pixel));
+    }
+}
+
+void UiSystem::Release(Vec2 pixel) {
+    const PointerEvent e = Event(pixel);
+    const bool dragged = gesture_.dragging;
+    if (dragged)
+        if (UiBehaviour* d = gesture_.drag.Get()) d->OnEndDrag(e);
+    if (UiBehaviour* p = gesture_.press.Get()) {
+        p->OnPointerUp(e);
+        // A click needs the release over the pressed element (or something inside it).
+        const UiPass::Target* t = pass_.HitTest(pixel);
+        RectTransform* pressed = p->Rect();
+        if (!(dragged && gesture_.drag == p) && t && pressed && p->IsActiveAndEnabled() &&
+            (t->rect == pressed || t->rect->GetTransform()->IsChildOf(pressed->GetTransform())))
+            p->OnPointerClick(e);
+    }
+    gesture_.active = false;
+    gesture_.dragging = false;
+}
+
+}  // namespace pf

@@ -1,0 +1,248 @@
+// The GL backend in a real window under Xvfb: what reaches the pixels. Colours are checked
+// roughly (basic facts such as "red here, sky there"), never pixel for pixel.
+#include "platform/backend/sdl/SdlBackend.h"
+#include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Draw2D.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Texture.h"
+#include "tests/platform/backend/XServer.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+namespace pf {
+namespace {
+
+class GlRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        REQUIRE_XSERVER();
+        window = std::make_unique<SdlBackend>(engine);
+        WindowOptions o;
+        o.vsync = false;
+        ASSERT_EQ(window->Open(o), WindowOpen::Ok) << window->LastError();
+        render = std::make_unique<RenderSystem>(RenderBackendKind::GL);
+        engine.AddSystem(render.get());
+        RenderSettings::Reset();
+        RenderSettings::Current().fog = false;
+        Draw2D::Clear();
+        GameObject* go = GameObject::Create("Main Camera");
+        camera = go->AddComponent<Camera>();
+        camera->clear = CameraClear::Color;
+        camera->clearColor = Vec4(0.f, 0.f, 0.f, 1.f);
+        window->Step();
+    }
+    void TearDown() override {
+        Draw2D::Clear();
+        RenderSettings::Reset();
+        render.reset();
+    }
+
+    // Draws a frame and reads it back (top row first).
+    void Draw() {
+        render->Render();
+        pixels = render->ReadPixels(width, height);
+        ASSERT_EQ(pixels.size(), size_t(width) * size_t(height) * 4);
+    }
+    // Pixel of the game's screen, from its bottom-left like every screen coordinate.
+    glm::ivec3 At(int x, int y) const {
+        const Letterbox b = window->Screen();
+        const int row = height - 1 - (b.y + y), col = b.x + x;
+        const uint8_t* p = &pixels[(size_t(row) * size_t(width) + size_t(col)) * 4];
+        return glm::ivec3(p[0], p[1], p[2]);
+    }
+    glm::ivec3 Centre() const { return At(App::ScreenWidth() / 2, App::ScreenHeight() / 2); }
+    GameObject* Thing(const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& m, const Vec3& at) {
+        GameObject* go = GameObject::Create("Thing");
+        go->GetTransform()->SetPosition(at);
+        go->AddComponent<MeshRenderer>(mesh, m);
+        return go;
+    }
+
+    Engine engine;
+    std::unique_ptr<SdlBackend> window;
+    std::unique_ptr<RenderSystem> render;
+    Camera* camera = nullptr;
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0;
+};
+
+std::string Str(const glm::ivec3& c) {
+    return std::to_string(c.r) + "," + std::to_string(c.g) + "," + std::to_string(c.b);
+}
+
+bool Near(const glm::ivec3& c, const glm::ivec3& want, int tolerance = 40) {
+    return std::abs(c.r - want.r) <= tolerance && std::abs(c.g - want.g) <= tolerance && std::abs(c.b - want.b) <= tolerance;
+}
+
+TEST_F(GlRender, SkyGradientAndAnUnlitBox) {
+    camera->clear = CameraClear::Sky;
+    RenderSettings& s = RenderSettings::Current();
+    s.skyTop = Vec3(0, 0, 1);
+    s.skyHorizon = Vec3(0, 1, 0);
+    s.skyBottom = Vec3(1, 0, 0);
+    Thing(Mesh::Box(), Material::Create(Vec4(1, 0, 0, 1), false), Vec3(0, 0, 5));
+    Draw();
+    EXPECT_TRUE(Near(Centre(), {255, 0, 0})) << Str(Centre());
+    const glm::ivec3 top = At(App::ScreenWidth() / 2, App::ScreenHeight() - 2);
+    const glm::ivec3 bottom = At(App::ScreenWidth() / 2, 1);
+    EXPECT_GT(top.b, top.g);   // above the horizon: towards the top colour
+    EXPECT_LT(top.r, 20);
+    EXPECT_GT(bottom.r, 200);  // looking down: the bottom colour
+}
+
+TEST_F(GlRender, LightFacingTheViewerBrightensWhatFacesIt) {
+    // Winding, culling and normals together: the lit front of a sphere faces the camera.
+    RenderSettings::Current().ambient = Vec3(0.1f);
+    Thing(Mesh::Sphere(1.f), Material::Create(Vec4(1.f)), Vec3(0, 0, 6));
+    GameObject* sun = GameObject::Create("Sun");
+    sun->AddComponent<Light>()->intensity = 1.f;
+    struct Case {
+        Vec3 forward;
+        bool bright;
+    };
+    for (const Case& c : {Case{{0, 0, 1}, true}, Case{{0, 0, -1}, false}}) {
+        sun->GetTransform()->SetForward(c.forward);
+        Draw();
+        const int brightness = Centre().r + Centre().g + Centre().b;
+        if (c.bright) EXPECT_GT(brightness, 500);
+        else EXPECT_LT(brightness, 200);
+    }
+}
+
+TEST_F(GlRender, ManyInstancesOfOneMeshLandWhereTheirObjectsAre) {
+    auto green = Material::Create(Vec4(0, 1, 0, 1), false);
+    auto cube = Mesh::Box(Vec3(0.3f));
+    for (int y = -5; y <= 5; ++y)
+        for (int x = -5; x <= 5; ++x) Thing(cube, green, Vec3(float(x) * 0.5f, float(y) * 0.5f, 10.f));
+    Draw();
+    EXPECT_EQ(render->LastDrawCalls(), 1);
+    const int checks[][2] = {{-5, -5}, {5, 5}, {-5, 5}, {0, 0}, {3, -2}};
+    for (const auto& k : checks) {
+        const Vec3 s = camera->WorldToScreenPoint(Vec3(float(k[0]) * 0.5f, float(k[1]) * 0.5f, 10.f));
+        EXPECT_TRUE(Near(At(int(s.x), int(s.y)), {0, 255, 0})) << k[0] << "," << k[1];
+    }
+    // Between the cubes: the clear colour.
+    const Vec3 gap = camera->WorldToScreenPoint(Vec3(0.25f, 0.25f, 10.f));
+    EXPECT_TRUE(Near(At(int(gap.x), int(gap.y)), {0, 0, 0}));
+}
+
+TEST_F(GlRender, QuadShapesAreCutInTheFragmentShader) {
+    const int cx = App::ScreenWidth() / 2, cy = App::ScreenHeight() / 2;
+    struct Case {
+        Shape2D shape;
+        float radius, thickness;
+        bool centreFilled, cornerFilled, edgeMiddleFilled;
+    };
+    const Case cases[] = {
+        {Shape2D::Rect, 0, 0, true, true, true},
+        {Shape2D::RoundedRect, 40, 0, true, false, true},
+        {Shape2D::Circle, 0, 0, true, false, true},
+        {Shape2D::Ring, 0, 20, false, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.shape));
+        Draw2D::Clear();
+        Quad2D q;
+        q.min = Vec2(float(cx - 100), float(cy - 100));
+        q.max = Vec2(float(cx + 100), float(cy + 100));
+        q.color = Vec4(1, 0, 1, 1);
+        q.shape = c.shape;
+        q.radius = c.radius;
+        q.thickness = c.thickness;
+        Draw2D::Submit(0, q);
+        Draw();
+        const glm::ivec3 magenta(255, 0, 255), black(0);
+        EXPECT_TRUE(Near(Centre(), c.centreFilled ? magenta : black)) << Str(Centre());
+        EXPECT_TRUE(Near(At(cx - 97, cy - 97), c.cornerFilled ? magenta : black));
+        EXPECT_TRUE(Near(At(cx - 95, cy), c.edgeMiddleFilled ? magenta : black));
+        EXPECT_TRUE(Near(At(cx - 110, cy), black));  // outside the quad
+    }
+    // The clip rect cuts the quad.
+    Draw2D::Clear();
+    Quad2D q;
+    q.min = Vec2(float(cx - 100), float(cy - 100));
+    q.max = Vec2(float(cx + 100), float(cy + 100));
+    q.clip = Vec4(float(cx), -1e9f, 1e9f, 1e9f);
+    Draw2D::Submit(0, q);
+    Draw();
+    EXPECT_TRUE(Near(At(cx - 50, cy), {0, 0, 0}));
+    EXPECT_TRUE(Near(At(cx + 50, cy), {255, 255, 255}));
+}
+
+TEST_F(GlRender, TexturesShowUprightOnQuadsAndMeshes) {
+    // Rows top first: the top row red, the bottom row blue.
+    auto t = Texture::Create(1, 2, {255, 0, 0, 255, 0, 0, 255, 255});
+    t->smooth = false;
+    t->repeat = false;
+    const int cx = App::ScreenWidth() / 2, cy = App::ScreenHeight() / 2;
+    Quad2D q;
+    q.min = Vec2(float(cx - 50), float(cy - 50));
+    q.max = Vec2(float(cx + 50), float(cy + 50));
+    q.texture = t;
+    Draw2D::Submit(0, q);
+    Draw();
+    EXPECT_TRUE(Near(At(cx, cy + 25), {255, 0, 0}));
+    EXPECT_TRUE(Near(At(cx, cy - 25), {0, 0, 255}));
+
+    Draw2D::Clear();
+    auto m = Material::Create(Vec4(1.f), false);
+    m->texture = t;
+    Thing(Mesh::Quad(Vec2(2.f)), m, Vec3(0, 0, 4));
+    Draw();
+    EXPECT_TRUE(Near(At(cx, cy + 60), {255, 0, 0}));
+    EXPECT_TRUE(Near(At(cx, cy - 60), {0, 0, 255}));
+}
+
+TEST_F(GlRender, AModelCameraDrawsOverTheQuadsUpToItsSortOrder) {
+    camera->cullingMask = ~(1u << 8);
+    GameObject* box = Thing(Mesh::Box(), Material::Create(Vec4(1, 0, 0, 1), false), Vec3(0, 0, 5));
+    box->SetLayer(8);
+    GameObject* previewObject = GameObject::Create("Preview Camera");
+    Camera* preview = previewObject->AddComponent<Camera>();
+    preview->overlay = true;
+    preview->clear = CameraClear::DepthOnly;
+    preview->cullingMask = 1u << 8;
+    Quad2D panel;
+    panel.max = Vec2(float(App::ScreenWidth()), float(App::ScreenHeight()));
+    Draw2D::Submit(3, panel);
+    struct Case {
+        int order;
+        glm::ivec3 centre;
+    };
+    for (const Case& c : {Case{3, {255, 0, 0}}, Case{2, {255, 255, 255}}}) {
+        preview->overlaySortOrder = c.order;
+        Draw();
+        EXPECT_TRUE(Near(Centre(), c.centre)) << "sort order " << c.order << ": " << Str(Centre());
+    }
+}
+
+TEST_F(GlRender, AWideWindowKeepsTheScreenPortraitWithBlackBars) {
+    SDL_SetWindowSize(window->Window(), 960, 960);
+    for (int i = 0; i < 50 && window->Screen().x != 210; ++i) {
+        SDL_Delay(20);
+        window->Step();
+    }
+    ASSERT_EQ(window->Screen().x, 210);
+    ASSERT_EQ(App::ScreenWidth(), 540);
+    ASSERT_EQ(App::ScreenHeight(), 960);
+    camera->clearColor = Vec4(1, 1, 0, 1);
+    Draw();
+    ASSERT_EQ(width, 960);
+    const auto raw = [&](int x, int yFromTop) {
+        const uint8_t* p = &pixels[(size_t(yFromTop) * size_t(width) + size_t(x)) * 4];
+        return glm::ivec3(p[0], p[1], p[2]);
+    };
+    EXPECT_TRUE(Near(raw(100, 480), {0, 0, 0}));
+    EXPECT_TRUE(Near(raw(860, 480), {0, 0, 0}));
+    EXPECT_TRUE(Near(raw(480, 480), {255, 255, 0}));
+    EXPECT_TRUE(Near(raw(215, 10), {255, 255, 0}));
+}
+
+}  // namespace
+}  // namespace pf

@@ -1,0 +1,195 @@
+// The real window build (build/numroll) under an Xvfb the test starts: it renders, writes
+// screenshots, pauses and resumes, takes clicks, and refuses to start without a display.
+#include "platform/backend/sdl/SdlBackend.h"
+#include "tests/platform/backend/ChildProcess.h"
+#include "tests/platform/backend/XServer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <set>
+
+namespace {
+
+using testing_x::ChildProcess;
+
+const std::string kProgram = std::string(NUMROLL_BINARY_DIR) + "/numroll";
+
+std::string TempPng(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / ("numroll-window-" + std::to_string(getpid()) + "-" + name + ".png"))
+        .string();
+}
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;  // top row first
+    glm::vec3 Mean(int cx, int cyFromTop, int half) const {
+        glm::vec3 sum(0.f);
+        int n = 0;
+        for (int y = cyFromTop - half; y <= cyFromTop + half; ++y)
+            for (int x = cx - half; x <= cx + half; ++x) {
+                if (x < 0 || y < 0 || x >= width || y >= height) continue;
+                const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
+                sum += glm::vec3(p[0], p[1], p[2]);
+                ++n;
+            }
+        return n ? sum / float(n) : sum;
+    }
+};
+
+bool LoadPng(const std::string& path, Image& out) {
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return false;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return false;
+    out.width = rgba->w;
+    out.height = rgba->h;
+    out.rgba.resize(size_t(rgba->w) * size_t(rgba->h) * 4);
+    for (int y = 0; y < rgba->h; ++y)
+        std::memcpy(&out.rgba[size_t(y) * size_t(rgba->w) * 4], static_cast<uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                    size_t(rgba->w) * 4);
+    SDL_FreeSurface(rgba);
+    return true;
+}
+
+// Runs `numroll ... --screenshot FILE --after SECONDS` to the end; returns the image.
+Image Screenshot(const std::vector<std::string>& flags, ChildProcess& child, const std::string& name) {
+    const std::string file = TempPng(name);
+    std::filesystem::remove(file);
+    std::vector<std::string> argv = {kProgram};
+    argv.insert(argv.end(), flags.begin(), flags.end());
+    argv.insert(argv.end(), {"--screenshot", file, "--after", "1.5"});
+    Image image;
+    EXPECT_TRUE(child.Start(argv));
+    EXPECT_EQ(child.Wait(90.0), 0) << child.Output();
+    EXPECT_TRUE(LoadPng(file, image)) << "no PNG at " << file << "\n" << child.Output();
+    std::filesystem::remove(file);
+    return image;
+}
+
+float Distance(const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b); }
+
+TEST(Window, WithoutADisplayItSaysSoInOneLineAndFails) {
+    ChildProcess child;
+    ASSERT_TRUE(child.Start({kProgram, "--scene", "demo"}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}));
+    EXPECT_EQ(child.Wait(30.0), 1);
+    EXPECT_EQ(child.Lines(), std::vector<std::string>{pf::SdlBackend::kNoDisplayMessage}) << child.Output();
+}
+
+TEST(Window, TheDemoWritesAScreenshotOfTheWindowSize) {
+    REQUIRE_XSERVER();
+    struct Case {
+        std::vector<std::string> flags;
+        int width, height;
+        bool bars;  // wider than 9:16: black bars left and right
+    };
+    const Case cases[] = {
+        {{"--scene", "demo"}, 540, 960, false},
+        {{"--scene", "demo", "--window", "360x640"}, 360, 640, false},
+        {{"--scene", "demo-world", "--window", "800x900"}, 800, 900, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        ChildProcess child;
+        const Image image = Screenshot(c.flags, child, std::to_string(c.width));
+        ASSERT_EQ(image.width, c.width);
+        ASSERT_EQ(image.height, c.height);
+        EXPECT_TRUE(child.WaitForLine("screenshot: ", 0.0));
+        // A rendered picture, not one flat colour.
+        std::set<uint32_t> colours;
+        for (size_t i = 0; i < image.rgba.size(); i += 4 * 37)
+            colours.insert(uint32_t(image.rgba[i]) << 16 | uint32_t(image.rgba[i + 1]) << 8 | image.rgba[i + 2]);
+        EXPECT_GT(colours.size(), 100u);
+        // The top edge of the game's screen is sky: blue over red.
+        const int screenWidth = c.bars ? c.height * 9 / 16 : c.width;
+        const glm::vec3 sky = image.Mean(c.width / 2, 3, 2);
+        EXPECT_GT(sky.b, sky.r + 40.f) << sky.r << "," << sky.g << "," << sky.b;
+        const glm::vec3 bar = image.Mean(4, c.height / 2, 2);
+        if (c.bars) {
+            EXPECT_LT(bar.r + bar.g + bar.b, 3.f);
+            EXPECT_GT(image.Mean((c.width - screenWidth) / 2 + 4, c.height / 2, 2).b, 50.f);
+        } else {
+            EXPECT_GT(bar.r + bar.g + bar.b, 60.f);
+        }
+    }
+}
+
+TEST(Window, SkyAndBallDifferInColour) {
+    REQUIRE_XSERVER();
+    ChildProcess child;
+    const Image image = Screenshot({"--scene", "demo-world"}, child, "ball");
+    ASSERT_EQ(image.width, 540);
+    ASSERT_EQ(image.height, 960);
+    // The demo logs where its ball is on screen (pixels from the bottom-left).
+    std::string line, last;
+    while (child.WaitForLine("demo: ball at ", 0.0, &line)) last = line;
+    int x = 0, y = 0;
+    ASSERT_EQ(std::sscanf(last.c_str(), "demo: ball at %d,%d", &x, &y), 2) << child.Output();
+    const glm::vec3 ball = image.Mean(x, image.height - y, 3);
+    const glm::vec3 sky = image.Mean(image.width / 2, 12, 3);
+    EXPECT_GT(Distance(ball, sky), 60.f) << "ball " << ball.r << "," << ball.g << "," << ball.b << " sky " << sky.r << ","
+                                         << sky.g << "," << sky.b;
+}
+
+class XTool {
+public:
+    static bool Available() { return testing_x::OnPath("xdotool"); }
+    static bool Run(const std::vector<std::string>& args, std::string* out = nullptr) {
+        std::string cmd = "xdotool";
+        for (const std::string& a : args) cmd += " " + a;
+        FILE* p = popen((cmd + " 2>/dev/null").c_str(), "r");
+        if (!p) return false;
+        char buf[256];
+        std::string text;
+        while (fgets(buf, sizeof buf, p)) text += buf;
+        const int rc = pclose(p);
+        if (out) *out = text;
+        return rc == 0;
+    }
+};
+
+TEST(Window, MinimisingPausesRestoringResumesAndClicksReachThePointer) {
+    REQUIRE_XSERVER();
+    if (!XTool::Available()) {
+        if (testing_x::MustRun()) FAIL() << "xdotool is not installed";
+        GTEST_SKIP() << "xdotool is not installed; skipping the synthetic input test";
+    }
+    ChildProcess child;
+    // The screenshot ends the program should the test lose it.
+    ASSERT_TRUE(child.Start({kProgram, "--scene", "demo", "--screenshot", TempPng("timer"), "--after", "120"}));
+    ASSERT_TRUE(child.WaitForLine("window: ", 60.0)) << child.Output();
+    ASSERT_TRUE(child.WaitForLine("demo: ball at ", 60.0)) << child.Output();  // frames are running
+
+    std::string ids;
+    for (int tries = 0; tries < 50 && ids.empty(); ++tries) {
+        XTool::Run({"search", "--name", "^Numroll$"}, &ids);
+        if (ids.empty()) usleep(100000);
+    }
+    ASSERT_FALSE(ids.empty()) << "the window was not found";
+    const std::string window = ids.substr(0, ids.find('\n'));
+
+    // No window manager runs under Xvfb: unmapping is how the window goes away.
+    ASSERT_TRUE(XTool::Run({"windowunmap", "--sync", window}));
+    EXPECT_TRUE(child.WaitForLine("app: paused", 20.0)) << child.Output();
+    ASSERT_TRUE(XTool::Run({"windowmap", "--sync", window}));
+    EXPECT_TRUE(child.WaitForLine("app: resumed", 20.0)) << child.Output();
+
+    // A click 100 px from the left and 200 px from the top of the 540×960 window.
+    ASSERT_TRUE(XTool::Run({"mousemove", "--window", window, "100", "200", "click", "1"}));
+    EXPECT_TRUE(child.WaitForLine("demo: pointer down at 100,760", 20.0)) << child.Output();
+
+    child.Signal(SIGTERM);  // what closing the last window sends
+    EXPECT_TRUE(child.WaitForLine("app: quit", 20.0)) << child.Output();
+    EXPECT_EQ(child.Wait(20.0), 0);
+    std::filesystem::remove(TempPng("timer"));
+}
+
+}  // namespace
