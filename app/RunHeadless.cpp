@@ -1,11 +1,9 @@
 #include "app/DataFolder.h"
 #include "app/Run.h"
+#include "app/Startup.h"
 
 #include "platform/backend/HeadlessBackend.h"
-#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
-#include "scenes/SceneList.h"
 
 #include <cstdio>
 
@@ -14,20 +12,12 @@ namespace app {
 int RunHeadless(const Options& options) {
     DataFolder data(options.dataDir, /*temporary=*/options.dataDir.empty());
     if (!data.Ok()) return 1;
-    pf::App::SetDataPath(data.Path());
-    if (options.offline) pf::App::SetReachabilityProvider([] { return pf::Reachability::NotReachable; });
 
     pf::Engine engine;
     pf::HeadlessBackend backend(engine);
-    scenes::GameSystems systems(engine, data.Path());  // the settings store, tweens, physics
-    scenes::RegisterAll(engine);
-    if (!options.scene.empty() && !engine.FindScene(options.scene)) {
-        std::fprintf(stderr, "numroll: no scene named '%s'\n", options.scene.c_str());
-        return 2;
-    }
-    if (options.scene.empty()) engine.LoadScene(scenes::kBootPosition);
-    else engine.LoadScene(options.scene);
-    engine.ProcessSceneLoads();
+    int exitCode = 0;
+    auto systems = StartGame(engine, options, data.Path(), scenes::Device::Headless, exitCode);
+    if (!systems) return exitCode;
 
     if (options.frames) backend.RunFrames(*options.frames);
     else while (backend.Step()) {}

@@ -1,13 +1,9 @@
 #include "app/DataFolder.h"
 #include "app/Run.h"
+#include "app/Startup.h"
 
-#include "platform/audio/AudioSystem.h"
 #include "platform/backend/sdl/SdlBackend.h"
-#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/ui/UiSystem.h"
-#include "scenes/SceneList.h"
 
 #include <SDL.h>
 
@@ -24,15 +20,6 @@ std::string UserDataFolder() {
     std::string out = path;
     SDL_free(path);
     return out;
-}
-
-// Objects go while the systems they talk to still exist.
-void DestroyEverything(pf::Engine& engine) {
-    std::vector<pf::Ref<pf::GameObject>> roots;
-    for (pf::GameObject* go : engine.Objects())
-        if (go && !go->GetTransform()->Parent()) roots.emplace_back(go);
-    for (auto& r : roots)
-        if (pf::GameObject* go = r.Get()) engine.DestroyImmediate(go);
 }
 
 }  // namespace
@@ -56,32 +43,13 @@ int RunWindow(const Options& options) {
     const std::string dataPath = options.dataDir.empty() ? UserDataFolder() : options.dataDir;
     DataFolder data(dataPath, /*temporary=*/dataPath.empty());
     if (!data.Ok()) return 1;
-    pf::App::SetDataPath(data.Path());
-    if (options.offline) pf::App::SetReachabilityProvider([] { return pf::Reachability::NotReachable; });
-
-    scenes::GameSystems systems(engine, data.Path());  // the settings store, tweens, physics
-    // Order matters: input (the backend's) → UI → render (draws what the UI submitted) → audio.
-    pf::UiSystem ui;
-    engine.AddSystem(&ui);
-    pf::RenderSystem render(pf::RenderBackendKind::GL);
-    engine.AddSystem(&render);
-    pf::AudioSystem audio(pf::AudioBackendKind::Sdl);
-    engine.AddSystem(&audio);
-
-    scenes::RegisterAll(engine);
-    if (!options.scene.empty() && !engine.FindScene(options.scene)) {
-        std::fprintf(stderr, "numroll: no scene named '%s'\n", options.scene.c_str());
-        return 2;
-    }
-    if (options.scene.empty()) engine.LoadScene(scenes::kBootPosition);
-    else engine.LoadScene(options.scene);
-    engine.ProcessSceneLoads();
+    int exitCode = 0;
+    auto systems = StartGame(engine, options, data.Path(), scenes::Device::Window, exitCode);
+    if (!systems) return exitCode;
 
     if (!options.screenshot.empty()) window.ScreenshotAfter(options.screenshot, options.screenshotAfter);
     if (options.frames) window.StopAfterFrames(*options.frames);
-    const int code = window.Run();
-    DestroyEverything(engine);
-    return code;
+    return window.Run();
 }
 
 }  // namespace app

@@ -1,6 +1,7 @@
 // The main scene "Game" (list position 1) and the managers every playable scene shares.
 #include "scenes/SceneList.h"
 
+#include "scenes/GameSystems.h"
 #include "data/AssetHolder.h"
 #include "data/DataManager.h"
 #include "platform/core/Engine.h"
@@ -22,6 +23,7 @@ void BuildSceneManagers(Scene scene) {
     // effect pool) copy its records when they are created.
     auto* holder = pf::GameObject::Create("AssetHolder")->AddComponent<AssetHolder>();
     holder->uiRefSO = &ScreenList();
+    if (GameSystems* systems = GameSystems::Current()) holder->gameConfigSO = &systems->Config();
 
     pf::GameObject::Create("GameManager")->AddComponent<GameManager>()->currentScene = scene;
     pf::GameObject::Create("DataManager")->AddComponent<DataManager>();

@@ -5,15 +5,11 @@
 #include "shell/Enums.h"
 
 #include <functional>
-#include <memory>
 #include <string>
 
 namespace pf {
 class Engine;
-class PhysicsWorld;
-class TweenSystem;
 }  // namespace pf
-class Prefs;
 class UICanvas;
 struct UIRefSO;
 
@@ -60,23 +56,5 @@ SceneSlots& Slots(Scene scene);
 UIRefSO& ScreenList();
 void AddScreen(UICanvasID id, pf::Template<UICanvas> screen);
 
-// The game's own systems: the settings store (the saved record and the markers) in the data
-// folder, tweens and physics. A program makes one after its backend and before the first scene;
-// it destroys every object while the systems still exist.
-class GameSystems {
-public:
-    GameSystems(pf::Engine& engine, const std::string& dataFolder);
-    ~GameSystems();
-    GameSystems(const GameSystems&) = delete;
-    GameSystems& operator=(const GameSystems&) = delete;
-
-    static constexpr const char* kStoreFile = "settings.db";
-
-private:
-    pf::Engine& engine_;
-    std::unique_ptr<Prefs> prefs_;
-    std::unique_ptr<pf::TweenSystem> tweens_;
-    std::unique_ptr<pf::PhysicsWorld> physics_;
-};
 
 }  // namespace scenes

@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Draw2D.h"
 #include "platform/ui/UiSystem.h"
+#include "scenes/GameSystems.h"
 #include "scenes/SceneList.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -55,12 +56,10 @@ protected:
     TempFolder folder;
     pf::Engine engine;
     pf::HeadlessBackend backend{engine};
-    pf::UiSystem ui;
     scenes::GameSystems systems{engine, folder.Path()};
     bool online = true;
 
     Scenes() {
-        engine.AddSystem(&ui);
         scenes::RegisterAll(engine);
         pf::App::SetReachabilityProvider([this] {
             return online ? pf::Reachability::ViaLocalAreaNetwork : pf::Reachability::NotReachable;

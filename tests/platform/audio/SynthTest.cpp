@@ -189,8 +189,9 @@ TEST(SynthChord, ContainsItsNotesAndNothingBetween) {
         for (float hz : notes) weakestNote = std::min(weakestNote, Goertzel(clip, hz, from, to));
         for (double off : {290.0, 360.0, 420.0})
             EXPECT_GT(weakestNote, 100.0 * Goertzel(clip, off, from, to)) << "wave " << int(wave) << " at " << off;
-        if (wave == Waveform::Sine)  // the note's gain is shared by its three pitches
+        if (wave == Waveform::Sine) {  // the note's gain is shared by its three pitches
             for (float hz : notes) EXPECT_NEAR(2.0 * std::sqrt(Goertzel(clip, hz, from, to)), 1.0 / 3.0, 0.01);
+        }
     }
 }
 
