@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "autoplay/AutoplayDirector.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "scenes/SceneList.h"
@@ -10,6 +11,11 @@ namespace app {
 
 std::unique_ptr<scenes::GameSystems> StartGame(pf::Engine& engine, const Options& options, const std::string& dataPath,
                                                scenes::Device device, int& exitCode) {
+    if (options.autoplay && options.mode != "main") {
+        std::fprintf(stderr, "numroll: --autoplay plays the main mode only for now (got --mode %s)\n", options.mode.c_str());
+        exitCode = 2;
+        return nullptr;
+    }
     pf::App::SetDataPath(dataPath);
     if (options.offline) pf::App::SetReachabilityProvider([] { return pf::Reachability::NotReachable; });
 
@@ -25,9 +31,12 @@ std::unique_ptr<scenes::GameSystems> StartGame(pf::Engine& engine, const Options
         exitCode = 2;
         return nullptr;
     }
-    if (options.scene.empty()) engine.LoadScene(scenes::kBootPosition);
-    else engine.LoadScene(options.scene);
+    // The bot starts in the main scene rather than behind the boot bar.
+    const std::string first = !options.scene.empty() ? options.scene : options.autoplay ? "Game" : "";
+    if (first.empty()) engine.LoadScene(scenes::kBootPosition);
+    else engine.LoadScene(first);
     engine.ProcessSceneLoads();
+    if (options.autoplay) AutoplayDirector::Create(*options.autoplay);
     exitCode = 0;
     return systems;
 }

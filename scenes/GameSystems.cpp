@@ -10,6 +10,13 @@
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UiSystem.h"
 #include "scenes/SceneList.h"
+#include "endings/PopTextDisplayer.h"
+#include "runner/LevelRig.h"
+#include "runner/PlayerBalls.h"
+#include "runner/PlayerCon.h"
+#include "runner/PlayerRig.h"
+#include "runner/models/ModelBuilders.h"
+#include "screens/CanvasGameplay.h"
 #include "shell/ShellContent.h"
 #include "shell/ShellRig.h"
 
@@ -20,6 +27,20 @@
 namespace scenes {
 namespace {
 GameSystems* g_current = nullptr;
+
+// The pop texts of the ball's score changes, above the ball.
+void AttachPopTexts(PlayerCon& player) {
+    PlayerBalls* ball = player.playerBall;
+    if (!ball || ball->popTextDisplayer) return;
+    pf::GameObject* go = pf::GameObject::Create("PopTextDisplayer", ball->GetTransform());
+    go->GetTransform()->SetLocalPosition(pf::Vec3(0.f, 1.6f, 0.f));
+    const pf::Ref<PopTextDisplayer> displayer(go->AddComponent<PopTextDisplayer>());
+    ball->popTextDisplayer = [displayer](int change) {
+        if (PopTextDisplayer* d = displayer.Get()) d->Pop(change);
+    };
+}
+
+constexpr Scene kPlayable[] = {Scene::Game, Scene::Towerun, Scene::Snowbrawl};
 }  // namespace
 
 std::string DefaultContentDir() {
@@ -35,9 +56,11 @@ GameSystems::GameSystems(pf::Engine& engine, const std::string& dataFolder, Devi
 
     config_ = std::make_unique<GameConfigSO>();
     shell_ = std::make_unique<ShellContent>();
+    levels_ = std::make_unique<LevelContent>();
     std::string error;
-    if (!config_->LoadFile((fs::path(contentDir) / kConfigFile).string(), error)) error_ = error;
-    else if (!shell_->Load(contentDir, error)) error_ = error;
+    if (!config_->LoadFile((fs::path(contentDir) / kConfigFile).string(), error) || !shell_->Load(contentDir, error) ||
+        !levels_->Load(contentDir, error))
+        error_ = error;
 
     // Registration order is frame order within each phase: the UI routes the pointer after the
     // backend latched it, and submits its quads before the renderer draws them.
@@ -56,16 +79,24 @@ GameSystems::GameSystems(pf::Engine& engine, const std::string& dataFolder, Devi
     }
 
     g_current = this;
-    if (Ok()) FillShellSlots();
+    if (Ok()) FillSlots();
 }
 
-void GameSystems::FillShellSlots() {
+// What an editor would have placed in each scene, built from this object's content.
+void GameSystems::FillSlots() {
     InstallShellHooks();
+    InstallModelBuilders(*config_);
+    AddScreen(UICanvasID::GamePlay, CanvasGameplay::Template);
     ShellContent* shell = shell_.get();
-    for (Scene scene : {Scene::Game, Scene::Towerun, Scene::Snowbrawl})
-        Slots(scene).audioManager = [shell] { BuildAudioManager(*shell); };
-    Slots(Scene::Game).effectPool = [shell] { BuildEffectPool(*shell); };
-    Slots(Scene::Game).cameraCon = [shell] { BuildCameraRig(*shell, nullptr); };
+    LevelContent* levels = levels_.get();
+    for (Scene scene : kPlayable) Slots(scene).audioManager = [shell] { BuildAudioManager(*shell); };
+    SceneSlots& game = Slots(Scene::Game);
+    game.effectPool = [shell] { BuildEffectPool(*shell); };
+    game.cameraCon = [shell] { BuildCameraRig(*shell, nullptr); };  // the player controller links itself
+    game.levelManager = [levels] { BuildLevelManager(*levels); };
+    game.playerCon = [] {
+        if (PlayerCon* player = CreatePlayerRig()) AttachPopTexts(*player);
+    };
 }
 
 GameSystems::~GameSystems() {
@@ -75,11 +106,7 @@ GameSystems::~GameSystems() {
     for (auto& root : roots)
         if (pf::GameObject* go = root.Get()) engine_.DestroyImmediate(go);
     // The slots hold builders over this object's content.
-    for (Scene scene : {Scene::Game, Scene::Towerun, Scene::Snowbrawl}) {
-        Slots(scene).audioManager = nullptr;
-        Slots(scene).effectPool = nullptr;
-        Slots(scene).cameraCon = nullptr;
-    }
+    for (Scene scene : kPlayable) Slots(scene) = SceneSlots{};
     if (g_current == this) g_current = nullptr;
 }
 

@@ -16,6 +16,7 @@ class UiSystem;
 }  // namespace pf
 class GameConfigSO;
 class Prefs;
+struct LevelContent;
 struct ShellContent;
 
 namespace scenes {
@@ -43,15 +44,17 @@ public:
     static GameSystems* Current();
     GameConfigSO& Config() { return *config_; }
     ShellContent& Shell() { return *shell_; }
+    LevelContent& Levels() { return *levels_; }
 
 private:
-    void FillShellSlots();
+    void FillSlots();
 
     pf::Engine& engine_;
     std::string error_;
     std::unique_ptr<Prefs> prefs_;
     std::unique_ptr<GameConfigSO> config_;
     std::unique_ptr<ShellContent> shell_;
+    std::unique_ptr<LevelContent> levels_;
     std::unique_ptr<pf::UiSystem> ui_;
     std::unique_ptr<pf::TweenSystem> tweens_;
     std::unique_ptr<pf::PhysicsWorld> physics_;

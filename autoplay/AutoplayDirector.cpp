@@ -1,0 +1,192 @@
+#include "autoplay/AutoplayDirector.h"
+
+#include "data/DataManager.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "runner/Balls.h"
+#include "runner/LevelManager.h"
+#include "runner/MapInstance.h"
+#include "runner/PlayerBalls.h"
+#include "runner/PlayerCon.h"
+#include "runner/PlayerIdleState.h"
+#include "runner/PlayerInput.h"
+#include "runner/PlayerRunningState.h"
+#include "shell/GameManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr int kPointerId = 0;
+constexpr int kSettleFrames = 2;             // the scene's first frames: home set-up, models
+constexpr float kMinStep = 0.02f;            // side changes smaller than this are not worth a drag
+constexpr float kPointerMargin = 30.f;       // re-grip before the finger leaves the screen
+constexpr float kEnemyRange = 40.f;          // enemy balls nearer than this are looked at
+
+float BallRadius(const PlayerBalls& ball) {
+    const pf::Transform* pivot = ball.modelPivot ? ball.modelPivot : ball.transform;
+    return pivot ? 0.5f * pivot->LocalScale().x : 0.65f;
+}
+
+}  // namespace
+
+AutoplayDirector* AutoplayDirector::Create(int levels) {
+    pf::GameObject* go = pf::GameObject::Create("AutoplayDirector");
+    pf::SurviveLoads(go);
+    auto* director = go->AddComponent<AutoplayDirector>();
+    director->levelsToPlay = levels;
+    return director;
+}
+
+std::string AutoplayDirector::Line(const AutoplayResult& r) {
+    char line[160];
+    std::snprintf(line, sizeof line, "level=%d map=%d ending=%s result=%s score=%d frames=%llu", r.level, r.map,
+                  std::string(ToString(r.ending)).c_str(), r.reachedEnd ? "end" : "lose", r.score,
+                  (unsigned long long)r.frames);
+    return line;
+}
+
+void AutoplayDirector::OnLateUpdate() {
+    if (phase_ == Phase::Done) {
+        if (Done()) return;
+        // More levels were asked for after the last one: go on with the next.
+        phase_ = Phase::Waiting;
+        if (GameManager* game = GameManager::Ins()) game->ReloadLevel();
+        return;
+    }
+    PlayerCon* player = PlayerCon::Ins();
+    if (!player || player->IsDestroyPending()) {
+        phase_ = Phase::Waiting;  // between scenes
+        idleFrames_ = 0;
+        return;
+    }
+    if (phase_ == Phase::Waiting) {
+        TryStart(*player);
+        return;
+    }
+    if (player_.Get() != player) {  // the scene was reloaded under the run
+        phase_ = Phase::Waiting;
+        return;
+    }
+    PlayerRunningState* running = player->runningState.get();
+    const uint64_t frames = pf::Time().frameCount - startFrame_;
+    if (!running) return;
+    if (running->isEndGame || frames > kMaxFramesPerLevel) {
+        if (frames > kMaxFramesPerLevel) pf::Log::Warning("autoplay: the run did not end in time; counted as lost");
+        Finish(*player, false);
+    } else if (!player->IsRunning()) {
+        Finish(*player, true);
+    } else {
+        Steer(*player);
+    }
+}
+
+void AutoplayDirector::TryStart(PlayerCon& player) {
+    const LevelManager* levels = LevelManager::Ins();
+    const MapInstance* map = levels ? levels->CurMap : nullptr;
+    if (!map || !player.idleState || player.currentState != player.idleState.get()) return;
+    if (++idleFrames_ < kSettleFrames) return;
+    idleFrames_ = 0;
+
+    const GameData& data = PlayerCon::Data();
+    current_ = {};
+    current_.level = data.level;
+    current_.map = levels->level;
+    current_.ending = map->endType;
+    planner_ = map->record ? LanePlanner(*map->record, map->Track()) : LanePlanner();
+    cursor_ = TrackCursor(&map->Track());
+    lane_ = 0.f;
+    player_ = &player;
+    startFrame_ = pf::Time().frameCount;
+    if (!PlayerCon::SwitchToRunning()) return;
+    phase_ = Phase::Running;
+}
+
+void AutoplayDirector::Steer(PlayerCon& player) {
+    PlayerRunningState& running = *player.runningState;
+    const PlayerBalls* ball = player.playerBall;
+    const LevelManager* levels = LevelManager::Ins();
+    const MapInstance* map = levels ? levels->CurMap : nullptr;
+    if (!ball || !map) return;
+
+    // Where the run is, in the map's frame.
+    const pf::Transform* mapFrame = map->GetTransform();
+    cursor_.Update(mapFrame->InverseTransformPoint(player.transform->Position()));
+    const float along = cursor_.Along();
+
+    float target = 0.f;  // on a sub-road (its own narrow frame) the centre is the safe place
+    if (running.maxSideMove >= LanePlanner::kSideRange - 0.01f) {
+        enemies_.clear();
+        const pf::Vec3 here = player.transform->Position();
+        for (const pf::Ref<Balls>& ref : map->enemyBallList) {
+            const Balls* enemy = ref.Get();
+            if (!enemy || !enemy->transform) continue;
+            const pf::Vec3 at = enemy->transform->Position();
+            if (glm::distance(at, here) > kEnemyRange) continue;
+            TrackCursor probe = cursor_;
+            probe.Update(mapFrame->InverseTransformPoint(at));
+            const pf::Transform* pivot = enemy->modelPivot ? enemy->modelPivot : enemy->transform;
+            enemies_.push_back({probe.Along(), probe.Side(), 0.5f * pivot->LocalScale().x, enemy->Score});
+        }
+        const int playerScore = PlayerCon::Data().playerScore;
+        lane_ = planner_.Choose(along, lane_, ball->Score, ball->StartScore(), playerScore, BallRadius(*ball), enemies_).side;
+        target = std::clamp(lane_, -running.maxSideMove, running.maxSideMove);
+    }
+
+    const float delta = target - running.targetSidePos;
+    if (!pressed_) {
+        pointerX_ = 0.5f * float(pf::App::ScreenWidth());
+        pf::Input::FeedDown(kPointerId, pf::Vec2(pointerX_, kPointerY));
+        pressed_ = true;
+        return;
+    }
+    if (std::abs(delta) < kMinStep || PlayerInput::pixelToSideMoveRatio <= 0.f) return;
+    const float next = pointerX_ + delta / PlayerInput::pixelToSideMoveRatio;
+    if (next < kPointerMargin || next > float(pf::App::ScreenWidth()) - kPointerMargin) {
+        ReleasePointer();  // lift and grip again at the centre next frame
+        return;
+    }
+    pointerX_ = next;
+    pf::Input::FeedMove(kPointerId, pf::Vec2(pointerX_, kPointerY));
+}
+
+void AutoplayDirector::ReleasePointer() {
+    if (!pressed_) return;
+    pf::Input::FeedUp(kPointerId, pf::Vec2(pointerX_, kPointerY));
+    pressed_ = false;
+}
+
+void AutoplayDirector::Finish(PlayerCon& player, bool reachedEnd) {
+    ReleasePointer();
+    current_.reachedEnd = reachedEnd;
+    current_.score = player.playerBall ? player.playerBall->Score : 0;
+    current_.frames = pf::Time().frameCount - startFrame_;
+    results.push_back(current_);
+    if (onLevel) onLevel(current_);
+    else {
+        std::printf("%s\n", Line(current_).c_str());
+        std::fflush(stdout);
+    }
+    player_.Reset();
+
+    if (reachedEnd) {
+        // What the end-of-level screen does before the next level.
+        GameData& data = PlayerCon::Data();
+        data.level += 1;
+        if (LevelManager* levels = LevelManager::Ins()) data.curLevelPrefabs = levels->GetLevel();
+    }
+    if (Done()) {
+        phase_ = Phase::Done;
+        if (DataManager* data = DataManager::Ins()) data->SaveData();
+        if (quitWhenDone) pf::App::Quit();
+        return;
+    }
+    phase_ = Phase::Waiting;
+    if (GameManager* game = GameManager::Ins()) game->ReloadLevel();
+    else pf::Log::Error("autoplay: no game manager to reload the level");
+}

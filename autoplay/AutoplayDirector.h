@@ -1,0 +1,67 @@
+#pragma once
+// The autoplay bot: plays main-mode levels one after another as a player would. When a level's
+// scene is up (the controller idle on the home screen) it presses start through the home screen's
+// own call, then steers every frame by dragging the pointer towards the side position the look-ahead
+// picks (LanePlanner). When the level ends it reports the result; a reached end advances the saved
+// record as the end-of-level screen does (level + 1, curLevelPrefabs = GetLevel), a loss retries
+// the level; either way the scene is reloaded through GameManager.ReloadLevel. After the last
+// level it asks the program to quit. It lives on an object that survives the reloads.
+#include "autoplay/LanePlanner.h"
+#include "platform/core/Component.h"
+#include "shell/Enums.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class PlayerCon;
+
+struct AutoplayResult {
+    int level = 0;         // the saved level index the attempt played
+    int map = 0;           // its map index
+    EndLevelType ending = EndLevelType::Original;
+    bool reachedEnd = false;
+    int score = 0;         // the ball's score when the run ended
+    uint64_t frames = 0;   // from the start press to the end of the run
+};
+
+class AutoplayDirector : public pf::Behaviour {
+public:
+    static constexpr uint64_t kMaxFramesPerLevel = 60 * 60 * 5;  // a run stuck this long counts as lost
+    static constexpr float kPointerY = 400.f;                    // below every HUD element
+
+    int levelsToPlay = 1;  // raising it after the last level goes on with the next
+    bool quitWhenDone = true;
+    // Called for every finished level; the default prints the level's line on stdout.
+    std::function<void(const AutoplayResult&)> onLevel;
+    std::vector<AutoplayResult> results;
+
+    bool Done() const { return int(results.size()) >= levelsToPlay; }
+    // The line printed for a level: level=<n> map=<index> ending=<kind> result=<end|lose> score=<s> frames=<f>
+    static std::string Line(const AutoplayResult& result);
+    // A director on its own object that survives scene loads.
+    static AutoplayDirector* Create(int levels);
+
+protected:
+    void OnLateUpdate() override;
+
+private:
+    enum class Phase { Waiting, Running, Done };
+    void TryStart(PlayerCon& player);
+    void Steer(PlayerCon& player);
+    void Finish(PlayerCon& player, bool reachedEnd);
+    void ReleasePointer();
+
+    Phase phase_ = Phase::Waiting;
+    pf::Ref<PlayerCon> player_;
+    int idleFrames_ = 0;
+    LanePlanner planner_;
+    TrackCursor cursor_;
+    std::vector<MovingThing> enemies_;
+    AutoplayResult current_;
+    uint64_t startFrame_ = 0;
+    float lane_ = 0.f;
+    bool pressed_ = false;
+    float pointerX_ = 0.f;
+};

@@ -1,0 +1,94 @@
+#include "runner/GateLook.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/WorldText.h"
+#include "runner/PieceMaterials.h"
+
+namespace {
+
+using pf::Vec3;
+using namespace PieceLook;
+
+constexpr float kHalfWidth = 3.f;   // each half covers one side of the steering range
+constexpr float kHeight = 3.2f;
+constexpr float kGlassAlpha = 0.45f;
+
+// Map records are in the map's own frame.
+void Place(pf::Transform* t, const Vec3& position, const Vec3& euler, const Vec3& scale) {
+    t->SetLocalPosition(position);
+    t->SetLocalEuler(euler);
+    t->SetLocalScale(scale);
+}
+
+GateHalfLook Half(pf::Transform* parent, const char* name, float x, ScoreHandleType type, int operand) {
+    GateHalfLook half;
+    const Color tint = IsGoodOperation(type) ? kGood : kBad;
+    half.glass = pf::GameObject::Create(name, parent);
+    half.glass->GetTransform()->SetLocalPosition(Vec3(x, 0.f, 0.f));
+    auto material = pf::Material::Create(Color(Vec3(tint), kGlassAlpha), true);
+    material->transparent = true;
+    material->doubleSided = true;
+    material->gloss = 0.8f;
+    pf::GameObject* pane = Part(half.glass->GetTransform(), "Pane", Box(), material, Vec3(0.f, kHeight * 0.5f, 0.f),
+                                Vec3(kHalfWidth - 0.1f, kHeight, 0.12f));
+    half.renderer = pane->GetComponent<pf::MeshRenderer>();
+    pf::GameObject* label = pf::GameObject::Create("Label", half.glass->GetTransform());
+    label->GetTransform()->SetLocalPosition(Vec3(0.f, kHeight * 0.55f, -0.1f));
+    half.text = label->AddComponent<pf::WorldText>(GateLabel(type, operand));
+    half.text->size = 1.5f;
+    half.text->faceCamera = false;
+    return half;
+}
+
+}  // namespace
+
+std::string GateSign(ScoreHandleType type) {
+    switch (type) {
+        case ScoreHandleType::Plus: return "+";
+        case ScoreHandleType::Minus: return "-";
+        case ScoreHandleType::Multiple: return "x";
+        case ScoreHandleType::Divide: return "\xC3\xB7";  // ÷
+    }
+    return {};
+}
+
+std::string GateLabel(ScoreHandleType type, int operand) { return GateSign(type) + std::to_string(operand); }
+
+int GateOperand(ScoreHandleType type, int operand, int playerScore) {
+    return type == ScoreHandleType::Plus || type == ScoreHandleType::Minus ? operand + playerScore : operand;
+}
+
+bool IsGoodOperation(ScoreHandleType type) { return type == ScoreHandleType::Plus || type == ScoreHandleType::Multiple; }
+
+ArithmeticGateLook BuildArithmeticGateLook(pf::Transform* parent, const PlusMinusMultipleDivideData& gate,
+                                           int playerScore) {
+    ArithmeticGateLook look;
+    look.root = pf::GameObject::Create("PlusMinusMultipleDivide", parent);
+    pf::Transform* t = look.root->GetTransform();
+    Place(t, gate.position, gate.rotation, gate.localScale);
+    look.left = Half(t, "Left", -kHalfWidth * 0.5f, gate.leftType, GateOperand(gate.leftType, gate.leftScore, playerScore));
+    look.right = Half(t, "Right", kHalfWidth * 0.5f, gate.rightType, GateOperand(gate.rightType, gate.rightScore, playerScore));
+    for (const float x : {-kHalfWidth - 0.1f, 0.f, kHalfWidth + 0.1f})
+        Part(t, "Post", Box(), Solid(kHazardWhite), Vec3(x, kHeight * 0.5f, 0.f), Vec3(0.16f, kHeight + 0.2f, 0.2f));
+    // One volume across both halves: the ball's side position picks the half.
+    pf::GameObject* hit = pf::GameObject::Create("Hit", t);
+    hit->GetTransform()->SetLocalPosition(Vec3(0.f, kHeight * 0.5f, 0.f));
+    hit->AddComponent<pf::BoxCollider>(Vec3(2.f * kHalfWidth, kHeight, 0.4f))->SetTrigger(true);
+    return look;
+}
+
+pf::GameObject* BuildEnemyGateLook(pf::Transform* parent, const GateData& gate) {
+    pf::GameObject* root = pf::GameObject::Create("Gate", parent);
+    pf::Transform* t = root->GetTransform();
+    Place(t, gate.position, gate.rotation, gate.localScale);
+    Part(t, "Glass", Box(), Glass(Color(0.7f, 0.45f, 1.f, 0.3f)), Vec3(0.f, 1.5f, 0.f), Vec3(2.f * kHalfWidth, 3.f, 0.1f));
+    for (const float side : {-1.f, 1.f})
+        Part(t, "Post", Box(), Solid(Color(0.55f, 0.35f, 0.85f, 1.f)), Vec3(side * (kHalfWidth + 0.1f), 1.6f, 0.f), Vec3(0.2f, 3.2f, 0.2f));
+    pf::GameObject* hit = pf::GameObject::Create("Hit", t);
+    hit->GetTransform()->SetLocalPosition(Vec3(0.f, 1.5f, 0.f));
+    hit->AddComponent<pf::BoxCollider>(Vec3(2.f * kHalfWidth, 3.f, 0.4f))->SetTrigger(true);
+    return root;
+}

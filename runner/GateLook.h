@@ -1,0 +1,39 @@
+#pragma once
+// The look of the map's gates: the arithmetic gate (two glass halves side by side, green for a
+// helping operation and red for a harming one, each with its sign and operand drawn large) and the
+// enemy-ball gate. The gates' behaviour is added on these objects by the track-piece code.
+#include "runner/maps/MapRecord.h"
+#include "shell/Enums.h"
+
+#include <string>
+
+namespace pf {
+class GameObject;
+class MeshRenderer;
+class Transform;
+class WorldText;
+}  // namespace pf
+
+struct GateHalfLook {
+    pf::GameObject* glass = nullptr;      // hidden once the ball has passed it
+    pf::MeshRenderer* renderer = nullptr; // its own material, so each half fades alone
+    pf::WorldText* text = nullptr;
+};
+
+struct ArithmeticGateLook {
+    pf::GameObject* root = nullptr;
+    GateHalfLook left, right;
+};
+
+// The sign of an operation: "+", "-", "x", "÷"; empty for a value outside the enumeration.
+std::string GateSign(ScoreHandleType type);
+// A half's label: the sign directly followed by the operand ("+12", "x2").
+std::string GateLabel(ScoreHandleType type, int operand);
+// Plus and minus operands are raised by the starting score upgrade; the others are kept.
+int GateOperand(ScoreHandleType type, int operand, int playerScore);
+bool IsGoodOperation(ScoreHandleType type);
+
+// Under `parent`, at the record's pose; labels show the operands as raised for `playerScore`.
+ArithmeticGateLook BuildArithmeticGateLook(pf::Transform* parent, const PlusMinusMultipleDivideData& gate,
+                                           int playerScore);
+pf::GameObject* BuildEnemyGateLook(pf::Transform* parent, const GateData& gate);

@@ -1,0 +1,5 @@
+#include "runner/HumanTrialsItemOnPath.h"
+
+#include "platform/core/Engine.h"
+
+void HumanTrialsItemOnPath::OnStart() { pf::Destroy(Owner()); }

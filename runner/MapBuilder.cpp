@@ -1,0 +1,122 @@
+#include "runner/MapBuilder.h"
+
+#include "data/AssetHolder.h"
+#include "data/DataManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "runner/GateLook.h"
+#include "runner/MapInstance.h"
+#include "runner/MapObject.h"
+#include "runner/RoadMesh.h"
+#include "runner/TrackLook.h"
+#include "runner/maps/MapLoader.h"
+
+namespace {
+
+constexpr int kRoadSamplesPerSegment = 16;
+
+pf::Transform* Node(pf::Transform* parent, const char* name, const MapNode& node) {
+    pf::GameObject* go = pf::GameObject::Create(name, parent);
+    go->GetTransform()->SetLocalPosition(node.position);
+    go->GetTransform()->SetLocalEuler(node.rotation);
+    return go->GetTransform();
+}
+
+std::shared_ptr<const TrackLook> DefaultLook() {
+    static const std::shared_ptr<const TrackLook> look = std::make_shared<const TrackLook>();
+    return look;
+}
+
+// Road maps carry their pieces as part of the map: made with it, in its frame.
+void BuildPieces(MapInstance& map, const MapObjectSO* so) {
+    if (!so) {
+        pf::Log::Error("map builder: no track-piece templates (mapObjectSO); the road map's pieces are left out");
+        return;
+    }
+    pf::Transform* parent = map.GetTransform();
+    for (const MapObjectData& data : map.mapObjectDatas) {
+        const pf::Template<MapObject>* tpl = so->Get(data.mapObjectType);
+        if (!tpl) continue;
+        MapObject* piece = (*tpl)();
+        if (!piece) continue;
+        piece->pieceData = data;
+        pf::Transform* t = piece->GetTransform();
+        t->SetParent(parent, false);
+        t->SetLocalPosition(data.position);
+        t->SetLocalEuler(data.rotation);
+        t->SetLocalScale(data.localScale);
+        map.placedObjects.emplace_back(piece);
+    }
+}
+
+MapInstance* BuildMap(const std::shared_ptr<const MapRecord>& record, int index, const MapBuildSettings& settings) {
+    const MapRecord& r = *record;
+    pf::GameObject* root = pf::GameObject::Create("Map " + std::to_string(index));
+    auto* map = root->AddComponent<MapInstance>();
+    map->record = record;
+    map->look = settings.look ? settings.look : DefaultLook();
+    map->mapObjectSO = settings.mapObjectSO;
+    map->endType = r.endType;
+    map->endRoadLength = r.endRoadLength;
+    map->isBeizerPath = r.isBeizerPath;
+    map->beizerPathList = r.beizerPathList;
+    map->roadList = r.roadList;
+    map->mapObjectDatas = r.mapObjectDatas;
+
+    pf::Transform* t = root->GetTransform();
+    map->endStartPoint = Node(t, "EndStartPoint", r.endStartPoint);
+    map->endEndPoint = Node(t, "EndEndPoint", r.endEndPoint);
+    map->lastRoadPos = Node(t, "LastRoadPos", r.lastRoadPos);
+
+    const RoadLook& road = map->look->road;
+    map->SetTrack(SampleTrack(r, kRoadSamplesPerSegment));
+    BuildRoad(t, "Road", map->Track(), road, RoadShape{road.halfWidth, false, true});
+    for (size_t i = 0; i < r.subPathList.size(); ++i) {
+        const SubPathData& sub = r.subPathList[i];
+        if (sub.path.size() < 3 || sub.path.size() % 3 != 0) continue;  // the validator refuses these
+        const PathSamples samples = SampleBezier(sub.transform.position, sub.path, kRoadSamplesPerSegment);
+        const float halfWidth = sub.IsHalfPath ? road.subRoadHalfWidth : road.halfWidth;
+        BuildRoad(t, ("SubRoad " + std::to_string(i)).c_str(), samples, road, RoadShape{halfWidth, true, false});
+    }
+
+    const DataManager* data = DataManager::Ins();
+    const int playerScore = data ? data->gameData.playerScore : 1;
+    for (const PlusMinusMultipleDivideData& gate : r.plusMinusMultipleDivideList) BuildArithmeticGateLook(t, gate, playerScore);
+    for (const GateData& gate : r.gateList) BuildEnemyGateLook(t, gate);
+
+    if (!r.isBeizerPath) {
+        const MapObjectSO* so = settings.mapObjectSO;
+        if (!so && AssetHolder::Ins()) so = AssetHolder::Ins()->mapObjectSO;
+        BuildPieces(*map, so);
+    }
+    return map;
+}
+
+}  // namespace
+
+pf::Template<MapInstance> MapInstanceTemplate(std::shared_ptr<const MapRecord> record, int index,
+                                              const MapBuildSettings& settings) {
+    return [record = std::move(record), index, settings]() -> MapInstance* { return BuildMap(record, index, settings); };
+}
+
+LevelStorageSO BuildLevelStorage(const std::vector<MapRecord>& maps, const MapBuildSettings& settings) {
+    LevelStorageSO storage;
+    for (size_t i = 0; i < maps.size(); ++i)
+        storage.levelList.push_back(MapInstanceTemplate(std::make_shared<const MapRecord>(maps[i]), int(i), settings));
+    return storage;
+}
+
+bool LoadLevelStorage(const std::filesystem::path& folder, const MapBuildSettings& settings, LevelStorageSO& storage,
+                      std::string& error) {
+    MapListResult list = LoadMapList(folder);
+    if (!list.Ok()) {
+        error = list.error;
+        return false;
+    }
+    if (list.maps.empty()) {
+        error = folder.string() + ": expected level maps (*.json), found none";
+        return false;
+    }
+    storage = BuildLevelStorage(list.maps, settings);
+    return true;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// One state of the player controller (idle, running, bonus, and the Towerun three). The controller
+// owns its states for the scene's lifetime; each step is handed the controller that owns it.
+class PlayerCon;
+
+class PlayerState {
+public:
+    virtual ~PlayerState() = default;
+
+    virtual void EnterState(PlayerCon& player) = 0;
+    virtual void UpdateState(PlayerCon& player) = 0;
+    virtual void ExitState(PlayerCon& player) = 0;
+};

@@ -1,0 +1,44 @@
+#pragma once
+// Where the runner reaches code that sits above it: the gameplay HUD (screens), the app-open ad
+// controller, the analytics wrapper and the remote flags (monetization). Their owners fill these
+// in when they start up; an empty hook is skipped and an empty query answers its default, so a run
+// plays without them (tests, tools, and builds where those layers are not linked in yet).
+#include <functional>
+#include <string>
+#include <string_view>
+
+class UICanvas;
+
+namespace RunnerLinks {
+
+// --- gameplay HUD (the screen of UICanvasID GamePlay) --------------------------------------
+inline std::function<void(UICanvas* gamePlay)> disableOnRunning;                 // CanvasGameplay.DisableOnRunning
+inline std::function<void(UICanvas* gamePlay, float fill)> updatePowerValueNoSmooth;  // CanvasGameplay.UpdatePowerValueNoSmooth
+
+// --- app-open ads ---------------------------------------------------------------------------
+inline std::function<void()> dropShowAOA;  // AppOpenAdsManager.DropShowAOA
+
+// --- analytics wrapper ----------------------------------------------------------------------
+inline std::function<void(const std::string& level)> level_start;
+inline std::function<void(const std::string& label)> level_check_point_start;
+inline std::function<void(const std::string& level, std::string_view charSkin, std::string_view ballSkin)> g_game_start;
+inline std::function<void(const std::string& level, int failCount)> level_fail;
+inline std::function<void(const std::string& level, const std::string& status, const std::string& duration,
+                          std::string_view charSkin, std::string_view ballSkin)>
+    g_game_end;
+
+// --- remote flags (defaults: the remote configuration's own defaults) ---------------------------
+inline std::function<bool()> isSpeedUpOnRoad;                  // Is_Speed_Up_On_Road, false
+inline std::function<int()> speedUpOnRunningLevelThreshold;    // Speed_up_on_running_level_threshold, 0
+inline std::function<bool()> isPermanentSpeedUp;               // IS_Permanent_Speed_Up, false
+
+template <class Fn, class... Args>
+void Call(const Fn& hook, Args&&... args) {
+    if (hook) hook(std::forward<Args>(args)...);
+}
+template <class T>
+T Ask(const std::function<T()>& query, T fallback) {
+    return query ? query() : fallback;
+}
+
+}  // namespace RunnerLinks

@@ -1,0 +1,100 @@
+// The bot plays the shipped main-mode levels through the real main scene.
+#include "autoplay/AutoplayDirector.h"
+#include "data/DataManager.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/core/Engine.h"
+#include "runner/PlayerBalls.h"
+#include "runner/PlayerCon.h"
+#include "scenes/GameSystems.h"
+#include "scenes/SceneList.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+
+namespace {
+
+class TempDir {
+public:
+    TempDir() {
+        char pattern[] = "/tmp/numroll-autoplay-XXXXXX";
+        if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
+        path_ = pattern;
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    const std::string Path() const { return path_.string(); }
+
+private:
+    std::filesystem::path path_;
+};
+
+class Autoplay : public ::testing::Test {
+protected:
+    TempDir folder;
+    pf::Engine engine;
+    pf::HeadlessBackend backend{engine};
+    std::unique_ptr<scenes::GameSystems> systems;
+    AutoplayDirector* director = nullptr;
+
+    void Start(int levels) {
+        systems = std::make_unique<scenes::GameSystems>(engine, folder.Path(), scenes::Device::Headless,
+                                                        std::string(NUMROLL_SOURCE_DIR) + "/content");
+        ASSERT_TRUE(systems->Ok()) << systems->Error();
+        scenes::RegisterAll(engine);
+        director = AutoplayDirector::Create(levels);
+        director->quitWhenDone = false;
+        director->onLevel = [](const AutoplayResult&) {};
+        engine.LoadScene("Game");
+        engine.ProcessSceneLoads();
+    }
+    void PlayAll() { backend.RunUntil([&] { return director->Done(); }, 60 * 60 * 60); }
+
+    ~Autoplay() override {
+        systems.reset();
+    }
+};
+
+TEST_F(Autoplay, TheBotFinishesEveryShippedMapInOrderAndAdvancesTheRecord) {
+    Start(30);
+    PlayAll();
+    ASSERT_TRUE(director->Done());
+    for (int i = 0; i < 30; ++i) {
+        const AutoplayResult& r = director->results[size_t(i)];
+        SCOPED_TRACE(AutoplayDirector::Line(r));
+        EXPECT_EQ(r.level, i);
+        EXPECT_EQ(r.map, i);
+        EXPECT_TRUE(r.reachedEnd);
+        EXPECT_GT(r.score, 1) << "the bot collects on every map";
+        EXPECT_GT(r.frames, 60u * 20u);
+    }
+    const GameData& data = DataManager::Ins()->gameData;
+    EXPECT_EQ(data.level, 30);
+    const int next = data.curLevelPrefabs;
+    EXPECT_GE(next, 2);  // after map 29: one of 2 .. 8
+    EXPECT_LE(next, 8);
+}
+
+TEST_F(Autoplay, ALostLevelIsPlayedAgain) {
+    Start(2);
+    backend.RunUntil([] { return PlayerCon::Ins() && PlayerCon::Ins()->IsRunning(); }, 600);
+    ASSERT_TRUE(PlayerCon::Ins()->IsRunning());
+    PlayerCon::Ins()->playerBall->UpdateScore(-100);
+    PlayAll();
+    ASSERT_TRUE(director->Done());
+    const AutoplayResult& lost = director->results[0];
+    const AutoplayResult& retry = director->results[1];
+    EXPECT_FALSE(lost.reachedEnd);
+    EXPECT_EQ(lost.score, 0);
+    EXPECT_EQ(retry.level, lost.level);
+    EXPECT_EQ(retry.map, lost.map);
+    EXPECT_TRUE(retry.reachedEnd);
+    EXPECT_EQ(AutoplayDirector::Line(lost).rfind("level=0 map=0 ending=Original result=lose score=0 frames=", 0), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// The bot's look-ahead: which side it steers to for what lies ahead, and its progress along a track.
+#include "autoplay/LanePlanner.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using pf::Vec3;
+
+PathSamples Straight() { return SampleCatmullRom(std::vector<Vec3>{{0, 0, 0}, {0, 0, 300}}, 8); }
+
+MapObjectData Piece(MapObjectType type, float x, float z) {
+    MapObjectData d;
+    d.mapObjectType = type;
+    d.position = {x, 0.6f, z};
+    return d;
+}
+
+PlusMinusMultipleDivideData Gate(ScoreHandleType left, int l, ScoreHandleType right, int r, float z) {
+    PlusMinusMultipleDivideData g;
+    g.position = {0, 0, z};
+    g.leftType = left, g.leftScore = l, g.rightType = right, g.rightScore = r;
+    return g;
+}
+
+constexpr float kBallRadius = 0.65f;
+
+TEST(LanePlanner, SteersForWhatLiesAhead) {
+    using T = MapObjectType;
+    using S = ScoreHandleType;
+    struct Case {
+        const char* what;
+        std::vector<MapObjectData> pieces;
+        std::vector<PlusMinusMultipleDivideData> gates;
+        int score;
+        float minSide, maxSide;  // the choice lies in this range
+    };
+    const Case cases[] = {
+        {"a blue orb on the right", {Piece(T::Orb_blue, 1.9f, 20)}, {}, 5, 0.8f, 2.85f},
+        {"a blue orb on the left", {Piece(T::Orb_blue, -1.9f, 20)}, {}, 5, -2.85f, -0.8f},
+        {"a red orb in the middle, blue on the left", {Piece(T::Orb_Red, 0, 15), Piece(T::Orb_blue, -1.9f, 15)}, {}, 5,
+         -2.85f, -0.9f},
+        {"a post in the middle", {Piece(T::tru_can_static, 0, 18)}, {}, 5, -99.f, 99.f},  // checked below: clear of it
+        {"a row of orbs, red in the centre", {Piece(T::xanh_do_vang, 0, 20)}, {}, 5, -99.f, 99.f},
+        {"a doubling gate on the left", {}, {Gate(S::Multiple, 2, S::Minus, 3, 20)}, 5, -2.85f, -0.35f},
+        {"a dividing gate on the left", {}, {Gate(S::Divide, 3, S::Plus, 1, 20)}, 9, 0.35f, 2.85f},
+        {"a gate that would end the run", {}, {Gate(S::Plus, 1, S::Minus, 20, 20)}, 10, -2.85f, -0.35f},
+        {"a yellow orb far off and a hazard near on the same side",
+         {Piece(T::Orb_yellow, 2.f, 28), Piece(T::Chuy_gai, 2.f, 6)}, {}, 5, -99.f, 99.f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MapRecord map;
+        map.mapObjectDatas = c.pieces;
+        map.plusMinusMultipleDivideList = c.gates;
+        const LanePlanner planner(map, Straight());
+        const LaneChoice choice = planner.Choose(0.f, 0.f, c.score, 1, 0, kBallRadius, {});
+        EXPECT_GE(choice.side, c.minSide);
+        EXPECT_LE(choice.side, c.maxSide);
+        EXPECT_LE(std::abs(choice.side), LanePlanner::kSideRange + 1e-4f);
+        for (const TrackThing& t : planner.Things()) {
+            if (t.kind == TrackThing::Kind::Hazard && t.along < 10.f) {
+                EXPECT_GE(std::abs(choice.side - t.side), t.halfWidth + kBallRadius) << "hits the hazard";
+            } else if (t.kind == TrackThing::Kind::Orb && t.orb == T::Orb_Red && t.along < 25.f) {
+                EXPECT_GE(std::abs(choice.side - t.side), 0.5f + kBallRadius) << "takes the red orb";
+            }
+        }
+    }
+}
+
+TEST(LanePlanner, EnemyBallsAreEatenWhenSmallerAndAvoidedWhenBigger) {
+    const LanePlanner planner(MapRecord{}, Straight());
+    const MovingThing small{15.f, 1.5f, 0.7f, 3};
+    const MovingThing big{15.f, 1.5f, 0.9f, 40};
+    EXPECT_NEAR(planner.Choose(0.f, 0.f, 10, 1, 0, kBallRadius, {small}).side, 1.5f, 1.3f);
+    const float away = planner.Choose(0.f, 1.5f, 10, 1, 0, kBallRadius, {big}).side;
+    EXPECT_GE(std::abs(away - 1.5f), 0.9f + kBallRadius + 0.2f);
+}
+
+TEST(LanePlanner, GateOutcomesFollowTheGateRules) {
+    using S = ScoreHandleType;
+    struct Case {
+        S type;
+        int operand, score, after;
+    };
+    const Case cases[] = {{S::Plus, 8, 5, 13},     {S::Minus, 6, 5, 0},     {S::Multiple, 3, 4, 12}, {S::Multiple, 3, 0, 0},
+                          {S::Divide, 3, 10, 4},   {S::Divide, 3, 12, 4},   {S::Divide, 2, 7, 4},    {S::Divide, 2, 1, 1},
+                          {S::Divide, 2, 9, 5},    {S::Divide, 0, 9, 9}};
+    for (const Case& c : cases) EXPECT_EQ(LanePlanner::AfterGate(c.type, c.operand, c.score), c.after);
+    EXPECT_EQ(LanePlanner::OrbValue(MapObjectType::Orb_blue, 4), 1);
+    EXPECT_EQ(LanePlanner::OrbValue(MapObjectType::Orb_yellow, 4), 8);
+    EXPECT_EQ(LanePlanner::OrbValue(MapObjectType::Orb_Red, 4), -4);
+}
+
+TEST(LanePlanner, GroupOrbsArePlacedAcrossTheRoadByTheirSlots) {
+    MapRecord map;
+    map.mapObjectDatas = {Piece(MapObjectType::Vang_do_xanh, 0, 50)};
+    const LanePlanner planner(map, Straight());
+    ASSERT_EQ(planner.Things().size(), 3u);
+    std::vector<float> sides;
+    for (const TrackThing& t : planner.Things()) {
+        EXPECT_NEAR(t.along, 50.f, 1e-3f);
+        sides.push_back(t.side);
+    }
+    std::sort(sides.begin(), sides.end());
+    EXPECT_NEAR(sides[0], -1.9f, 1e-3f);
+    EXPECT_NEAR(sides[2], 1.9f, 1e-3f);
+}
+
+TEST(TrackCursor, FollowsAPointAlongACurvedTrack) {
+    std::vector<Vec3> points;
+    for (int i = 0; i <= 40; ++i) points.push_back({40.f * std::sin(float(i) * 0.1f), 0.f, 10.f * float(i)});
+    const PathSamples track = SampleCatmullRom(points, 16);
+    TrackCursor cursor(&track);
+    for (float s = 0.f; s < track.Length(); s += 0.25f) {
+        const PathFrame f = FrameAt(track, s);
+        cursor.Update(f.position + f.right * 1.5f);
+        ASSERT_NEAR(cursor.Along(), s, 0.05f);
+        ASSERT_NEAR(cursor.Side(), 1.5f, 0.05f);
+    }
+    // A jump ahead (an exit from a side road) is found too.
+    TrackCursor late(&track);
+    late.Update(FrameAt(track, track.Length() * 0.8f).position);
+    EXPECT_NEAR(late.Along(), track.Length() * 0.8f, 0.05f);
+}
+
+}  // namespace
