@@ -13,6 +13,31 @@
 
 namespace {
 
+// The road reaches back behind the start so the first view shows the ball on a road, not at
+// the edge of one; the lead-in is only drawn, the run still starts at the track's first point.
+constexpr float kLeadInLength = 40.f;
+
+PathSamples WithLeadIn(const PathSamples& track, float length) {
+    if (track.Empty()) return track;
+    const pf::Vec3 start = track.points.front();
+    pf::Vec3 ahead = track.points[1] - start;
+    ahead.y = 0.f;
+    if (glm::length(ahead) < 1e-5f) return track;
+    ahead = glm::normalize(ahead);
+    PathSamples out;
+    const int steps = int(length / kRoadStep);
+    for (int i = steps; i > 0; --i) {
+        out.points.push_back(start - ahead * (float(i) * kRoadStep));
+        out.distance.push_back(float(steps - i) * kRoadStep);
+    }
+    for (size_t i = 0; i < track.points.size(); ++i) {
+        out.points.push_back(track.points[i]);
+        out.distance.push_back(float(steps) * kRoadStep + track.distance[i]);
+    }
+    return out;
+}
+
+
 constexpr int kRoadSamplesPerSegment = 16;
 
 pf::Transform* Node(pf::Transform* parent, const char* name, const MapNode& node) {
@@ -70,7 +95,7 @@ MapInstance* BuildMap(const std::shared_ptr<const MapRecord>& record, int index,
 
     const RoadLook& road = map->look->road;
     map->SetTrack(SampleTrack(r, kRoadSamplesPerSegment));
-    BuildRoad(t, "Road", map->Track(), road, RoadShape{road.halfWidth, false, true});
+    BuildRoad(t, "Road", WithLeadIn(map->Track(), kLeadInLength), road, RoadShape{road.halfWidth, false, true});
     for (size_t i = 0; i < r.subPathList.size(); ++i) {
         const SubPathData& sub = r.subPathList[i];
         if (sub.path.size() < 3 || sub.path.size() % 3 != 0) continue;  // the validator refuses these
