@@ -1,4 +1,5 @@
 // The bot plays the shipped main-mode levels through the real main scene.
+#include "tests/common/TempFolder.h"
 #include "autoplay/AutoplayDirector.h"
 #include "data/DataManager.h"
 #include "platform/backend/HeadlessBackend.h"
@@ -17,22 +18,7 @@
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/numroll-autoplay-XXXXXX";
-        if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    const std::string Path() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = testutil::TempFolder;
 
 class Autoplay : public ::testing::Test {
 protected:

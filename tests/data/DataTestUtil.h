@@ -1,5 +1,6 @@
 #pragma once
 // A temporary settings store, an engine with the headless backend, and fixture files.
+#include "tests/common/TempFolder.h"
 #include "data/DataManager.h"
 #include "data/Prefs.h"
 #include "platform/backend/HeadlessBackend.h"
@@ -25,24 +26,7 @@ inline std::string ReadFixture(const std::string& name) {
     return text;
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        char pattern[] = "/tmp/numroll-data-XXXXXX";
-        if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
+using testutil::TempFolder;
 
 // An engine, a frame driver and an open settings store in a temporary folder.
 class Game : public ::testing::Test {

@@ -2,6 +2,7 @@
 // A main scene cut down to its level side: engine with the headless backend, tweens and physics, a
 // settings store in a temporary folder, the asset holder with the shipped level list and the track
 // piece templates, the data manager and the level manager.
+#include "tests/common/TempFolder.h"
 #include "data/AssetHolder.h"
 #include "data/DataManager.h"
 #include "data/GameData.h"
@@ -32,24 +33,7 @@ namespace leveltest {
 inline std::string ContentDir() { return std::string(NUMROLL_SOURCE_DIR) + "/content"; }
 inline std::string MapsDir() { return ContentDir() + "/levels/main"; }
 
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/numroll-levels-XXXXXX";
-        if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = testutil::TempFolder;
 
 // The shipped content, read once for the whole test program.
 inline LevelContent& Shipped() {

@@ -2,6 +2,7 @@
 // A small main-scene stand-in for the player side of the runner: engine with the headless backend,
 // tweens and physics, a settings store in a temporary folder, the scene managers, a straight test
 // track as the current level map, and the player's rig as the game lays it out.
+#include "tests/common/TempFolder.h"
 #include "data/AssetHolder.h"
 #include "data/DataManager.h"
 #include "data/GameData.h"
@@ -43,24 +44,7 @@
 
 namespace runnertest {
 
-class TempFolder {
-public:
-    TempFolder() {
-        char pattern[] = "/tmp/numroll-runner-XXXXXX";
-        if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
+using testutil::TempFolder;
 
 // A screen that counts its openings (the lose screen of these tests).
 struct CountingScreen : UICanvas {

@@ -1,5 +1,6 @@
 // The game's scenes as the program runs them: the boot screen's bar and hold, the first-boot
 // marker, what survives into the main scene, the no-connection start, and what the screens draw.
+#include "tests/common/TempFolder.h"
 #include "data/AssetHolder.h"
 #include "data/DataManager.h"
 #include "data/PrefKeys.h"
@@ -32,24 +33,7 @@
 
 namespace {
 
-class TempFolder {
-public:
-    TempFolder() {
-        char pattern[] = "/tmp/numroll-scenes-XXXXXX";
-        if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::string Path() const { return path_.string(); }
-
-private:
-    std::filesystem::path path_;
-};
+using testutil::TempFolder;
 
 class Scenes : public ::testing::Test {
 protected:

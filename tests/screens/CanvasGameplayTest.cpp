@@ -1,5 +1,6 @@
 // The gameplay HUD: what it shows when it opens, its three layouts, the provisional money figure
 // and its pulse, the power bar, and coins flying to the counter.
+#include "tests/common/TempFolder.h"
 #include "data/AssetHolder.h"
 #include "data/DataManager.h"
 #include "data/Prefs.h"
@@ -30,22 +31,7 @@
 
 namespace {
 
-class TempDir {
-public:
-    TempDir() {
-        char pattern[] = "/tmp/numroll-screens-XXXXXX";
-        if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
+using TempDir = testutil::TempFolder;
 
 struct SettingScreen : UICanvas {
     int opened = 0;

@@ -2,6 +2,7 @@
 // An engine with the headless backend, tweens, a settings store in a temporary folder, and small
 // stand-ins for the playable scenes (asset holder with a screen list, game, data and screen
 // managers), so the managers run as they do in the game.
+#include "tests/common/TempFolder.h"
 #include "data/AssetHolder.h"
 #include "data/DataManager.h"
 #include "data/Prefs.h"
@@ -26,24 +27,7 @@
 
 namespace shelltest {
 
-class TempFolder {
-public:
-    TempFolder() {
-        char pattern[] = "/tmp/numroll-shell-XXXXXX";
-        if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::string File(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
+using testutil::TempFolder;
 
 inline void ClearHooks() {
     GameHooks::isPlayerRunning = {};

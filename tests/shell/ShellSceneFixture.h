@@ -2,6 +2,7 @@
 // A main scene's shell as the scenes build it: engine with the headless backend, tweens, the null
 // audio backend, a settings store in a temporary folder, and the asset holder, data manager and
 // game manager the shell services rely on. The shipped shell content is loaded once per run.
+#include "tests/common/TempFolder.h"
 #include "data/AssetHolder.h"
 #include "data/DataManager.h"
 #include "data/Prefs.h"
@@ -37,24 +38,7 @@ inline ShellContent& Shipped() {
     return content;
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        char pattern[] = "/tmp/numroll-shell-XXXXXX";
-        if (!mkdtemp(pattern)) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& Path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using testutil::TempFolder;
 
 class ShellScene : public ::testing::Test {
 protected:
@@ -81,7 +65,7 @@ protected:
     GameData& Record() { return data->gameData; }
 
     TempFolder folder;
-    Prefs prefs{pf::Store::Open((folder.Path() / "prefs.db").string())};
+    Prefs prefs{pf::Store::Open(folder.File("prefs.db"))};
     pf::Engine engine;
     pf::HeadlessBackend backend{engine};
     pf::TweenSystem tweens;
