@@ -6,8 +6,8 @@
 #include "platform/render/Camera.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TweenHandle.h"
-#include "shell/Enums.h"
-#include "shell/SingleTons.h"
+#include "shell/base/Enums.h"
+#include "shell/base/SingleTons.h"
 
 #include <functional>
 

@@ -1,9 +1,9 @@
-#include "shell/Timer.h"
+#include "shell/base/Timer.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "shell/SingleTons.h"
-#include "shell/Yielders.h"
+#include "shell/base/SingleTons.h"
+#include "shell/base/Yielders.h"
 
 #include <cmath>
 

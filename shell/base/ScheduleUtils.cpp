@@ -1,7 +1,7 @@
-#include "shell/ScheduleUtils.h"
+#include "shell/base/ScheduleUtils.h"
 
 #include "platform/core/Engine.h"
-#include "shell/Yielders.h"
+#include "shell/base/Yielders.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
-#include "shell/ColliderEM.h"
+#include "shell/base/ColliderEM.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/TransformEM.h"
+#include "shell/base/TransformEM.h"
 
 namespace Norvik::ExtensionMethod {
 namespace {

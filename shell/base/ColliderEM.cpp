@@ -1,4 +1,4 @@
-#include "shell/ColliderEM.h"
+#include "shell/base/ColliderEM.h"
 
 namespace Norvik::ExtensionMethod {
 namespace {

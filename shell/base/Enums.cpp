@@ -1,4 +1,4 @@
-#include "shell/Enums.h"
+#include "shell/base/Enums.h"
 
 #include <array>
 
