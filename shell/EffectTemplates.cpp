@@ -70,6 +70,19 @@ Look Collect(const Vec4& colour, int count) {
     return {1.f, false, false, {burst, glow}};
 }
 
+// A single white flash that swells and fades where the effect starts.
+Layer Flash(float lifetime, float size, float endSizeScale) {
+    Layer flash;
+    flash.colorA = flash.colorB = kWhite;
+    flash.burst = 1;
+    flash.lifetime = {lifetime, lifetime};
+    flash.speed = {0.f, 0.f};
+    flash.size = {size, size};
+    flash.endSizeScale = endSizeScale;
+    flash.additive = true;
+    return flash;
+}
+
 // Broken glass: clear shards falling with a white flash.
 Look Shards(const Vec4& tint) {
     Layer shards;
@@ -82,14 +95,7 @@ Look Shards(const Vec4& tint) {
     shards.gravity = kFall;
     shards.drag = 0.5f;
     shards.radius = 0.6f;
-    Layer flash;
-    flash.colorA = flash.colorB = kWhite;
-    flash.burst = 1;
-    flash.lifetime = {0.12f, 0.12f};
-    flash.speed = {0.f, 0.f};
-    flash.size = {1.4f, 1.4f};
-    flash.endSizeScale = 1.8f;
-    flash.additive = true;
+    const Layer flash = Flash(0.12f, 1.4f, 1.8f);
     return {1.2f, false, false, {shards, flash}};
 }
 
@@ -157,14 +163,7 @@ Look LookOf(EffectType type) {
         fire.gravity = {0.f, -6.f, 0.f};
         fire.drag = 2.5f;
         fire.additive = true;
-        Layer flash;
-        flash.colorA = flash.colorB = kWhite;
-        flash.burst = 1;
-        flash.lifetime = {0.15f, 0.15f};
-        flash.speed = {0.f, 0.f};
-        flash.size = {4.f, 4.f};
-        flash.endSizeScale = 1.5f;
-        flash.additive = true;
+        const Layer flash = Flash(0.15f, 4.f, 1.5f);
         return {2.f, false, true, {fire, flash, SmokePuffs({0.25f, 0.22f, 0.2f, 0.8f}, 14, 1.6f)}};
     }
     case EffectType::OrbBlueCollected: return Collect({0.15f, 0.5f, 1.f, 1.f}, 26);
