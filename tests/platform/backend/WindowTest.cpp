@@ -156,7 +156,7 @@ public:
     }
 };
 
-TEST(Window, MinimisingPausesRestoringResumesAndClicksReachThePointer) {
+TEST(Window, MinimisingPausesRestoringResumesAndClicksReachThePointerAndTheButton) {
     REQUIRE_XSERVER();
     if (!XTool::Available()) {
         if (testing_x::MustRun()) FAIL() << "xdotool is not installed";
@@ -185,6 +185,9 @@ TEST(Window, MinimisingPausesRestoringResumesAndClicksReachThePointer) {
     // A click 100 px from the left and 200 px from the top of the 540×960 window.
     ASSERT_TRUE(XTool::Run({"mousemove", "--window", window, "100", "200", "click", "1"}));
     EXPECT_TRUE(child.WaitForLine("demo: pointer down at 100,760", 20.0)) << child.Output();
+    // The demo's "Play sound" button, in the middle of its panel: the click reaches its handler.
+    ASSERT_TRUE(XTool::Run({"mousemove", "--window", window, "270", "470", "click", "1"}));
+    EXPECT_TRUE(child.WaitForLine("demo: button clicked", 20.0)) << child.Output();
 
     child.Signal(SIGTERM);  // what closing the last window sends
     EXPECT_TRUE(child.WaitForLine("app: quit", 20.0)) << child.Output();
