@@ -68,7 +68,7 @@ pf::Routine PlayerRunningState::PassWatcher(pf::Ref<PlayerCon> player, std::shar
     const pf::Ref<pf::GameObject> entrance(route->transform->Owner());
     const pf::Ref<pf::GameObject> end(route->endPoint->Owner());
     const float lag = glm::distance(player->transform->Position(), player->humanHolder->Position());
-    co_await pf::WaitUntil([player, entrance, end, route, which] {
+    auto passed = [player, entrance, end, route, which] {
         if (!player || !entrance || !end) return true;
         switch (which) {
         case kCarrierAtEnd: return Passed(player->transform, route->endPoint);
@@ -76,7 +76,8 @@ pf::Routine PlayerRunningState::PassWatcher(pf::Ref<PlayerCon> player, std::shar
         case kBallAtEntrance: return Passed(player->playerBall->transform, route->transform);
         default: return Passed(player->humanHolder, route->transform);
         }
-    });
+    };
+    co_await pf::WaitUntil(std::move(passed));
     if (!player || !entrance || !end) co_return;
     switch (which) {
     case kCarrierAtEnd: curRunningTween.SetTimeScale(0.f); break;
@@ -209,9 +210,10 @@ void PlayerRunningState::RiderReturn(PlayerCon& player, const SubPathRoute& rout
 }
 
 pf::Routine PlayerRunningState::RiderLagWatcher(pf::Ref<PlayerCon> player, float lag) {
-    co_await pf::WaitUntil([player, lag] {
+    auto lagged = [player, lag] {
         return !player || glm::distance(player->transform->Position(), player->humanHolder->Position()) >= lag;
-    });
+    };
+    co_await pf::WaitUntil(std::move(lagged));
     if (player) SetRiderMultiplier(1.f);
 }
 

@@ -276,20 +276,38 @@ void Engine::DestroyNow(Object* object) {
     else if (auto* c = dynamic_cast<Component*>(object)) DestroyComponent(c);
 }
 
-void Engine::DestroyObjectTree(GameObject* go) {
-    MarkDestroy(go);
-    while (!go->transform_.Children().empty()) DestroyObjectTree(go->transform_.Children().back()->Owner());
-    for (auto& c : go->components_) {
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+void Engine::DestroyObjectTree(GameObject* root) {
+    // Every hook of the tree runs before anything is freed, so an OnDestroy may still read the
+    // components of its children (children's hooks first, as they were made last).
+    MarkDestroy(root);
+    std::vector<Ref<GameObject>> nodes;  // pre-order
+    CollectTree(root, nodes);
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
+        if (GameObject* go = it->Get()) RunDestroyHooks(go);
+    if (GameObject* go = nodes.front().Get()) go->transform_.DetachFromParent();
+    for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
+        GameObject* go = it->Get();
+        if (!go) continue;
+        if (go->objectIndex_ < objects_.size() && objects_[go->objectIndex_] == go) objects_[go->objectIndex_] = nullptr;
+        go->transform_.children_.clear();  // freed just before it
+        delete go;
+    }
+    needsCompact_ = true;
+}
+
+void Engine::CollectTree(GameObject* go, std::vector<Ref<GameObject>>& out) {
+    out.emplace_back(go);
+    for (Transform* child : go->transform_.Children()) CollectTree(child->Owner(), out);
+}
+
+void Engine::RunDestroyHooks(GameObject* go) {
+    for (size_t i = 0; i < go->components_.size(); ++i) {
+        if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) {
             routines_->StopAll(b);
             DisableBehaviour(b);
             if (b->created_) b->OnDestroy();
         }
     }
-    go->transform_.DetachFromParent();
-    if (go->objectIndex_ < objects_.size() && objects_[go->objectIndex_] == go) objects_[go->objectIndex_] = nullptr;
-    needsCompact_ = true;
-    delete go;
 }
 
 void Engine::DestroyComponent(Component* c) {

@@ -130,7 +130,9 @@ private:
     void DisableBehaviour(Behaviour* b);
     void MarkDestroy(GameObject* go);
     void DestroyNow(Object* object);
-    void DestroyObjectTree(GameObject* go);
+    void DestroyObjectTree(GameObject* root);
+    void CollectTree(GameObject* go, std::vector<Ref<GameObject>>& out);
+    void RunDestroyHooks(GameObject* go);
     void DestroyComponent(Component* c);
     void RunStarts();
     template <class Fn> void ForEachBehaviour(Fn&& fn);

@@ -103,6 +103,7 @@ void RoutineScheduler::Step(Entry& e) {
 
 void RoutineScheduler::Kill(Entry& e) {
     e.dead = true;
+    e.condition = nullptr;  // what the wait captured goes with the routine
     if (e.running) return;  // destroyed once it suspends
     if (e.handle) {
         e.handle.destroy();

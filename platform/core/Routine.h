@@ -69,14 +69,19 @@ struct WaitRealSeconds : WaitBase {  // unscaled time
     explicit WaitRealSeconds(float s) : seconds(s) {}
     void await_suspend(std::coroutine_handle<Routine::promise_type> h) const;
 };
+// Name a capturing condition before awaiting it (`auto ready = [...]{...}; co_await
+// WaitUntil{std::move(ready)};`): GCC 12 mishandles a lambda temporary that captures objects with
+// destructors inside a co_await expression when the routine is stopped while it waits.
 struct WaitUntil : WaitBase {  // checked once a frame, from the next frame on
     std::function<bool()> condition;
-    explicit WaitUntil(std::function<bool()> c) : condition(std::move(c)) {}
+    template <class F>
+    explicit WaitUntil(F&& c) : condition(std::forward<F>(c)) {}
     void await_suspend(std::coroutine_handle<Routine::promise_type> h);
 };
 struct WaitWhile : WaitBase {
     std::function<bool()> condition;
-    explicit WaitWhile(std::function<bool()> c) : condition(std::move(c)) {}
+    template <class F>
+    explicit WaitWhile(F&& c) : condition(std::forward<F>(c)) {}
     void await_suspend(std::coroutine_handle<Routine::promise_type> h);
 };
 struct EndOfFrame : WaitBase {  // later in this same frame, after late steps

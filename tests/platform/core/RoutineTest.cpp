@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include <string>
 #include <vector>
@@ -103,6 +104,19 @@ TEST_F(Routines, DeactivatingOrDestroyingTheHostEndsIt) {
     const int before = ticks;
     backend.RunFrames(2);
     EXPECT_EQ(ticks, before);
+}
+
+TEST_F(Routines, StoppingAWaitingRoutineReleasesWhatItsConditionHolds) {
+    auto shared = std::make_shared<int>(1);
+    auto body = [](std::shared_ptr<int> held) -> Routine {
+        auto ready = [held] { return *held > 1; };
+        co_await WaitUntil{std::move(ready)};
+    };
+    RoutineHandle h = host->StartRoutine(body(shared));
+    backend.Step();
+    EXPECT_GT(shared.use_count(), 1);
+    host->StopRoutine(h);
+    EXPECT_EQ(shared.use_count(), 1);
 }
 
 TEST_F(Routines, StartingOnAnInactiveObjectFails) {
