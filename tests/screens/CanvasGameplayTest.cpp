@@ -92,14 +92,14 @@ TEST_F(Hud, OpeningShowsTheSavedMoneyAndLevelAndResetsThePowerBar) {
 TEST_F(Hud, EachLayoutShowsItsParts) {
     Open();
     struct Case {
-        void (CanvasGameplay::*layout)();
+        void (*layout)(CanvasGameplay&);
         bool settings, level, money;
     };
-    const Case cases[] = {{&CanvasGameplay::DisableOnHome, false, false, false},
-                          {&CanvasGameplay::DisableOnRunning, true, true, false},
-                          {&CanvasGameplay::DisableOnBonusState, false, false, true}};
+    const Case cases[] = {{[](CanvasGameplay& h) { h.DisableOnHome(); }, false, false, false},
+                          {[](CanvasGameplay& h) { h.DisableOnRunning(); }, true, true, false},
+                          {[](CanvasGameplay& h) { h.DisableOnBonusState(); }, false, false, true}};
     for (const Case& c : cases) {
-        (hud->*c.layout)();
+        c.layout(*hud);
         EXPECT_EQ(hud->settingButtonObj->ActiveSelf(), c.settings);
         EXPECT_EQ(hud->levelTextObj->ActiveSelf(), c.level);
         EXPECT_EQ(hud->moneyObject->ActiveSelf(), c.money);

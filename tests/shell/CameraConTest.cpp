@@ -63,21 +63,21 @@ TEST_F(CameraConTest, TheFirstFrameTakesTheFollowPoseAsTheBase) {
 TEST_F(CameraConTest, SpeedZoomsScaleTheBaseOffset) {
     struct Case {
         const char* name;
-        void (CameraCon::*zoom)(float);
+        void (*zoom)(CameraCon&, float);
         float multiplier;
         float factor;
     };
     const Case cases[] = {
-        {"speed up 1.5", &CameraCon::ZoomourOnSpeedUp, 1.5f, 1.26f},
-        {"speed up 2", &CameraCon::ZoomourOnSpeedUp, 2.f, 1.52f},
-        {"speed up 1", &CameraCon::ZoomourOnSpeedUp, 1.f, 1.f},
-        {"slow down 0.5", &CameraCon::ZoomInOnSlowDown, 0.5f, 0.91f},
-        {"slow down 0", &CameraCon::ZoomInOnSlowDown, 0.f, 0.82f},
-        {"slow down 1", &CameraCon::ZoomInOnSlowDown, 1.f, 1.f},
+        {"speed up 1.5", [](CameraCon& r, float m) { r.ZoomourOnSpeedUp(m); }, 1.5f, 1.26f},
+        {"speed up 2", [](CameraCon& r, float m) { r.ZoomourOnSpeedUp(m); }, 2.f, 1.52f},
+        {"speed up 1", [](CameraCon& r, float m) { r.ZoomourOnSpeedUp(m); }, 1.f, 1.f},
+        {"slow down 0.5", [](CameraCon& r, float m) { r.ZoomInOnSlowDown(m); }, 0.5f, 0.91f},
+        {"slow down 0", [](CameraCon& r, float m) { r.ZoomInOnSlowDown(m); }, 0.f, 0.82f},
+        {"slow down 1", [](CameraCon& r, float m) { r.ZoomInOnSlowDown(m); }, 1.f, 1.f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        (rig->*c.zoom)(c.multiplier);
+        c.zoom(*rig, c.multiplier);
         ExpectNear(rig->followOffset, Base() * c.factor, 1e-4f);
         EXPECT_EQ(rig->rootFollowOffset, Base());
     }

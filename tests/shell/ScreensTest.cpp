@@ -191,11 +191,11 @@ TEST_F(Screens, TheTypedVariantsCheckTheScreenClass) {
 }
 
 TEST_F(Screens, AnotherManagerInTheSceneRemovesItself) {
-    pf::GameObject* second = pf::GameObject::Create("UIManager 2");
+    const pf::Ref<pf::GameObject> second = pf::GameObject::Create("UIManager 2");
     second->AddComponent<UIManager>();
     backend.Step();
     EXPECT_EQ(UIManager::Ins(), ui);
-    EXPECT_FALSE(pf::Ref<pf::GameObject>(second));
+    EXPECT_FALSE(second);
 }
 
 // --- flash -----------------------------------------------------------------------------------
@@ -223,19 +223,19 @@ protected:
 TEST_F(Flash, InCoversWithinTheReloadDelayAndOutUncoversWithinTheCloseDelay) {
     const struct {
         const char* name;
-        void (CanvasFlashScreen::*fire)();
+        void (*fire)(CanvasFlashScreen&);
         float atOnce;
         float within;  // seconds the transition may take
         float after;
     } cases[] = {
-        {"in", &CanvasFlashScreen::FlashIn, 0.f, 0.15f, 1.f},
-        {"out", &CanvasFlashScreen::FlashOut, 1.f, 0.35f, 0.f},
+        {"in", [](CanvasFlashScreen& f) { f.FlashIn(); }, 0.f, 0.15f, 1.f},
+        {"out", [](CanvasFlashScreen& f) { f.FlashOut(); }, 1.f, 0.35f, 0.f},
     };
     for (const float scale : {1.f, 0.f}) {  // real time: a paused game flashes too
         pf::Time().timeScale = scale;
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + " at time scale " + std::to_string(scale));
-            (flash->*c.fire)();
+            c.fire(*flash);
             EXPECT_FLOAT_EQ(cover->color.a, c.atOnce);
             const float midway = AlphaAfter(0.05f);
             EXPECT_GT(midway, 0.f);
