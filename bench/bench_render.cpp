@@ -11,13 +11,10 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/render/WorldText.h"
 
+#include "tests/common/XServer.h"
+
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,48 +24,10 @@
 
 namespace {
 
-pid_t g_xvfb = -1;
-
-void StopXvfb() {
-    if (g_xvfb > 0) {
-        kill(g_xvfb, SIGTERM);
-        waitpid(g_xvfb, nullptr, 0);
-    }
-}
-
-// An X server for this run when there is none: Xvfb picks a free display and reports it.
+// An X server for this run when there is none (Xvfb picks a free display and reports it).
 bool EnsureDisplay() {
     if (const char* d = std::getenv("DISPLAY"); d && *d) return true;
-    int fds[2];
-    if (pipe(fds) != 0) return false;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(fds[0]);
-        const int null = open("/dev/null", O_RDWR);
-        dup2(null, 1);
-        dup2(null, 2);
-        const std::string fd = std::to_string(fds[1]);
-        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-               static_cast<char*>(nullptr));
-        _exit(127);
-    }
-    close(fds[1]);
-    std::string number;
-    pollfd p{fds[0], POLLIN, 0};
-    while (number.find('\n') == std::string::npos && poll(&p, 1, 15000) > 0) {
-        char buf[32];
-        const ssize_t n = read(fds[0], buf, sizeof buf);
-        if (n <= 0) break;
-        number.append(buf, size_t(n));
-    }
-    close(fds[0]);
-    while (!number.empty() && number.back() == '\n') number.pop_back();
-    if (number.empty()) return false;
-    g_xvfb = pid;
-    std::atexit(StopXvfb);
-    setenv("DISPLAY", (":" + number).c_str(), 1);
-    setenv("LIBGL_ALWAYS_SOFTWARE", "1", 1);
-    return true;
+    return testing_x::XServer::Shared().Running();
 }
 
 struct World {

@@ -10,7 +10,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Texture.h"
-#include "tests/platform/backend/XServer.h"
+#include "tests/common/XServer.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // screenshots, pauses and resumes, takes clicks, and refuses to start without a display.
 #include "platform/backend/sdl/SdlBackend.h"
 #include "tests/platform/backend/ChildProcess.h"
-#include "tests/platform/backend/XServer.h"
+#include "tests/common/XServer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

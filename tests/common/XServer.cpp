@@ -1,4 +1,4 @@
-#include "tests/platform/backend/XServer.h"
+#include "tests/common/XServer.h"
 
 #include <fcntl.h>
 #include <poll.h>
