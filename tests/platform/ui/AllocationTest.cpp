@@ -1,31 +1,14 @@
 // Steady UI frames must not allocate: counts every operator new while the UI system runs.
 #include "UiTestUtil.h"
+#include "tests/common/AllocationCounter.h"
 
 #include "platform/input/Input.h"
 #include "platform/ui/GridLayout.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Slider.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<int> g_allocations{0};
-}  // namespace
-
-// The replacement pairs malloc with free; GCC cannot see that through the inlined calls.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
+using testutil::g_allocations;
+using testutil::g_counting;
 
 namespace pf::uitest {
 namespace {
