@@ -3,13 +3,13 @@
 
 ARGS ?=
 
-all: configure
+all: deps configure
 	cmake --build --preset release
 
 deps:
 	scripts/install-deps
 
-configure:
+configure: deps
 	@test -f build/build.ninja || cmake --preset release
 
 run: deps all

@@ -8,7 +8,7 @@
 // level it asks the program to quit. It lives on an object that survives the reloads.
 #include "autoplay/LanePlanner.h"
 #include "platform/core/Component.h"
-#include "shell/base/Enums.h"
+#include "base/Enums.h"
 
 #include <cstdint>
 #include <functional>

@@ -5,7 +5,7 @@
 // holder registered before them.
 #include "data/AssetRecords.h"
 #include "data/GameConfigSO.h"
-#include "shell/base/SingleTons.h"
+#include "base/SingleTons.h"
 
 class AssetHolder : public SingleTons<AssetHolder> {
 public:

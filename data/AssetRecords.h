@@ -4,7 +4,7 @@
 // The templates are builder functions filled by the scenes and the game code that owns the type.
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
-#include "shell/base/Enums.h"
+#include "base/Enums.h"
 
 #include <string>
 #include <vector>

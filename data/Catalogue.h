@@ -5,7 +5,7 @@
 // Balls move one way, HardLock → Lock → Unlock ⇄ Equiped (or Lock → Equiped through the ball offer);
 // characters Lock → Unlock ⇄ Equiped. Exactly one of each is Equiped and curBall / curAplhabet name it.
 #include "data/GameData.h"
-#include "shell/base/Enums.h"
+#include "base/Enums.h"
 
 struct BallProgress {
     bool hasTarget = false;  // false: every ball has left HardLock; nothing to show

@@ -5,8 +5,8 @@
 // scene's data manager reads the record again from the store.
 #include "data/DataConvert.h"
 #include "data/GameData.h"
-#include "shell/base/Action.h"
-#include "shell/base/SingleTons.h"
+#include "base/Action.h"
+#include "base/SingleTons.h"
 
 #include <memory>
 

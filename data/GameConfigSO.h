@@ -9,7 +9,7 @@
 #include "data/Looks.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Template.h"
-#include "shell/base/Enums.h"
+#include "base/Enums.h"
 
 #include <functional>
 #include <string>

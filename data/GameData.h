@@ -2,7 +2,7 @@
 // The saved record: all of the player's progress. Field order is the stored order (GameDataJson),
 // and the initial values are a new game's.
 #include "data/SerializableDictionary.h"
-#include "shell/base/Enums.h"
+#include "base/Enums.h"
 
 #include <vector>
 

@@ -10,7 +10,7 @@
 #include "platform/core/Template.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/Ease.h"
-#include "shell/base/Enums.h"
+#include "base/Enums.h"
 
 #include <array>
 #include <deque>

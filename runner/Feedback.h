@@ -4,7 +4,7 @@
 // runner also plays in scenes and tests that leave a service out.
 #include "platform/core/Transform.h"
 #include "platform/services/Haptics.h"
-#include "shell/base/Enums.h"
+#include "base/Enums.h"
 
 class Effect;
 

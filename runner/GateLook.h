@@ -3,7 +3,7 @@
 // helping operation and red for a harming one, each with its sign and operand drawn large) and the
 // enemy-ball gate. The gates' behaviour is added on these objects by the track-piece code.
 #include "runner/maps/MapRecord.h"
-#include "shell/base/Enums.h"
+#include "base/Enums.h"
 
 #include <string>
 

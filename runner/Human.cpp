@@ -6,9 +6,9 @@
 #include "runner/AnimatorCalls.h"
 #include "runner/PlayerCon.h"
 #include "runner/PlayerRunningState.h"
-#include "shell/base/Enums.h"
+#include "base/Enums.h"
 #include "shell/GameManagerHost.h"
-#include "shell/base/Timer.h"
+#include "base/Timer.h"
 
 #include <glm/geometric.hpp>
 

@@ -2,8 +2,8 @@
 // The main scene's level manager: builds the current level's map when the scene starts, decides
 // which ending the level gets and has the ending's objects built, counts the blocks broken in the
 // break-block ending and turns them into money, and chooses the map of the next level.
-#include "shell/base/Enums.h"
-#include "shell/base/SingleTons.h"
+#include "base/Enums.h"
+#include "base/SingleTons.h"
 
 #include <functional>
 #include <vector>

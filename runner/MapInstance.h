@@ -6,7 +6,7 @@
 #include "platform/core/Component.h"
 #include "runner/maps/MapRecord.h"
 #include "runner/maps/TrackPath.h"
-#include "shell/base/Enums.h"
+#include "base/Enums.h"
 
 #include <memory>
 #include <vector>

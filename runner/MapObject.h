@@ -3,7 +3,7 @@
 // from (jump heights, zone durations, trap speeds), which the piece's own behaviour reads.
 #include "platform/core/Component.h"
 #include "runner/maps/MapRecord.h"
-#include "shell/base/Enums.h"
+#include "base/Enums.h"
 
 // A plain component (no per-frame hooks): maps hold hundreds of pieces.
 class MapObject : public pf::Component {

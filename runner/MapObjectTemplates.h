@@ -7,7 +7,7 @@
 // hitting part carries a trigger collider, named "Hit".
 #include "data/AssetRecords.h"
 #include "platform/core/Template.h"
-#include "shell/base/Enums.h"
+#include "base/Enums.h"
 
 class MapObject;
 

@@ -5,8 +5,8 @@
 // endings ask for.
 #include "platform/tween/AnimationCurve.h"
 #include "runner/Balls.h"
-#include "shell/base/Action.h"
-#include "shell/base/Enums.h"
+#include "base/Action.h"
+#include "base/Enums.h"
 
 #include <functional>
 

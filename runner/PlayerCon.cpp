@@ -20,7 +20,7 @@
 #include "runner/PlayerInput.h"
 #include "runner/PlayerRunningState.h"
 #include "shell/CameraCon.h"
-#include "shell/base/Enums.h"
+#include "base/Enums.h"
 #include "shell/GameHooks.h"
 #include "shell/GameManager.h"
 

@@ -13,7 +13,7 @@
 //       → humanModelHolder → the rider model
 #include "platform/core/Component.h"
 #include "platform/tween/AnimationCurve.h"
-#include "shell/base/SingleTons.h"
+#include "base/SingleTons.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
-#include "shell/base/Enums.h"
+#include "base/Enums.h"
 
 float PlayerInput::RatioFor(int screenWidth, bool towerun) {
     if (screenWidth <= 0) {

@@ -24,7 +24,7 @@
 #include "shell/GameHooks.h"
 #include "shell/GameManager.h"
 #include "shell/GameManagerHost.h"
-#include "shell/base/Timer.h"
+#include "base/Timer.h"
 #include "shell/UIManager.h"
 
 #include <glm/geometric.hpp>

@@ -2,7 +2,7 @@
 // How the main mode's track and world look, read from content/track_look.json: the road's colours
 // and cross-section, and one sky, fog and light theme per BackgroundColor.
 #include "data/Looks.h"
-#include "shell/base/Enums.h"
+#include "base/Enums.h"
 
 #include <string>
 #include <string_view>

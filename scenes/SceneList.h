@@ -2,7 +2,7 @@
 // Every scene of the game, registered with its name and list position, and what a program needs
 // beside its backend to run them.
 #include "platform/core/Template.h"
-#include "shell/base/Enums.h"
+#include "base/Enums.h"
 
 #include <functional>
 #include <string>

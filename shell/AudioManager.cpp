@@ -6,7 +6,7 @@
 #include "platform/core/Log.h"
 #include "shell/AudioLibrary.h"
 #include "shell/GameManagerHost.h"
-#include "shell/base/Yielders.h"
+#include "base/Yielders.h"
 
 #include <string>
 

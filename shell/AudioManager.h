@@ -5,8 +5,8 @@
 // (it copies the clip record when created) and reads the switches from the DataManager's record.
 #include "platform/audio/AudioSource.h"
 #include "platform/services/Haptics.h"
-#include "shell/base/Enums.h"
-#include "shell/base/SingleTons.h"
+#include "base/Enums.h"
+#include "base/SingleTons.h"
 
 #include <vector>
 

@@ -6,8 +6,8 @@
 #include "platform/render/Camera.h"
 #include "platform/tween/Ease.h"
 #include "platform/tween/TweenHandle.h"
-#include "shell/base/Enums.h"
-#include "shell/base/SingleTons.h"
+#include "base/Enums.h"
+#include "base/SingleTons.h"
 
 #include <functional>
 

@@ -7,7 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
-#include "shell/base/GameHelper.h"
+#include "base/GameHelper.h"
 #include "shell/GameHooks.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "shell/EffectPool.h"
 #include "shell/GameManagerHost.h"
-#include "shell/base/Timer.h"
+#include "base/Timer.h"
 
 void Effect::OnCreate() {
     if (!transform) transform = GetTransform();

@@ -4,7 +4,7 @@
 // time unless its owner or a scheduled destruction decides instead.
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
-#include "shell/base/Enums.h"
+#include "base/Enums.h"
 
 #include <vector>
 

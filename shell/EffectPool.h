@@ -5,7 +5,7 @@
 // registered first: it copies the effect list when created.
 #include "data/AssetRecords.h"
 #include "shell/Effect.h"
-#include "shell/base/SingleTons.h"
+#include "base/SingleTons.h"
 
 #include <unordered_map>
 #include <vector>

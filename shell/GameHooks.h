@@ -4,7 +4,7 @@
 // facade, analytics, remote flags). That code fills these in when it starts up; an empty hook is
 // skipped and an empty query answers its default, so the shell runs on its own (boot, scene
 // switches, pause, screens) before the rest is linked in.
-#include "shell/base/Enums.h"
+#include "base/Enums.h"
 
 #include <functional>
 #include <utility>

@@ -6,7 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/tween/Tween.h"
-#include "shell/base/GameHelper.h"
+#include "base/GameHelper.h"
 #include "shell/GameHooks.h"
 #include "shell/MiniGameManager.h"
 #include "shell/UIManager.h"

@@ -4,8 +4,8 @@
 // counters, the home set-up of the main scene and the one-time review prompt. Plain objects that
 // need timed steps host their routines on it (PLayCoroutine).
 #include "platform/services/Review.h"
-#include "shell/base/Enums.h"
-#include "shell/base/SingleTons.h"
+#include "base/Enums.h"
+#include "base/SingleTons.h"
 
 #include <memory>
 #include <optional>

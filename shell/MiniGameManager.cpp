@@ -5,7 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/tween/Tween.h"
 #include "shell/GameHooks.h"
-#include "shell/base/ScheduleUtils.h"
+#include "base/ScheduleUtils.h"
 #include "shell/UIManager.h"
 
 #include <string>

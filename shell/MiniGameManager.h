@@ -4,7 +4,7 @@
 // first, because the next scene's data manager reads it again from the store. Its loads run as
 // routines on itself, so they outlive the scene they leave.
 #include "platform/core/Component.h"
-#include "shell/base/Enums.h"
+#include "base/Enums.h"
 
 #include <functional>
 

@@ -3,8 +3,8 @@
 // they are asked for and reused after that (unless a screen destroys itself on closing). A new
 // screen starts closed; only Open shows it. Each scene has its own manager, so no screen outlives
 // its scene.
-#include "shell/base/Enums.h"
-#include "shell/base/SingleTons.h"
+#include "base/Enums.h"
+#include "base/SingleTons.h"
 #include "shell/UICanvas.h"
 
 #include "platform/core/Template.h"

@@ -1,7 +1,7 @@
 #pragma once
 // What each placeable track object is, as far as level content needs to know: its kind, the
 // half-width across the road its template must fit in, and the orbs of an orb group.
-#include "shell/base/Enums.h"
+#include "base/Enums.h"
 
 #include <span>
 

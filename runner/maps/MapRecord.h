@@ -6,7 +6,7 @@
 // of track begin there: a bezier track's first segment starts at the origin, and the road
 // waypoints are the points after it. Left-handed, y up; rotations are Euler degrees (Z, X, Y).
 #include "platform/core/Transform.h"
-#include "shell/base/Enums.h"
+#include "base/Enums.h"
 
 #include <optional>
 #include <vector>

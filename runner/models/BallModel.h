@@ -3,7 +3,7 @@
 // collider of the same size. The ball's own code scales the model (its size runs 1.3 .. 2.2) and
 // tags the collider; the model only looks the part.
 #include "data/Looks.h"
-#include "shell/base/Enums.h"
+#include "base/Enums.h"
 
 #include <memory>
 

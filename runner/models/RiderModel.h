@@ -5,7 +5,7 @@
 // whose triggers are the rider animations the game asks for ("Idle", "Run", "Die", "Kick",
 // "Dance", "DownUp"; "Spin" too), each entering the state of the same name from any state.
 #include "data/Looks.h"
-#include "shell/base/Enums.h"
+#include "base/Enums.h"
 
 #include <string>
 #include <vector>

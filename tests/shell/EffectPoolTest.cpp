@@ -7,7 +7,7 @@
 #include "shell/EffectPool.h"
 #include "shell/EffectTemplates.h"
 #include "shell/ShellRig.h"
-#include "shell/base/Timer.h"
+#include "base/Timer.h"
 
 #include <cmath>
 

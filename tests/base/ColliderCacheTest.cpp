@@ -2,7 +2,7 @@
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
-#include "shell/base/ColliderEM.h"
+#include "base/ColliderEM.h"
 
 #include <gtest/gtest.h>
 

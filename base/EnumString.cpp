@@ -1,4 +1,4 @@
-#include "shell/base/EnumString.h"
+#include "base/EnumString.h"
 
 std::string EnumString::ToFormattedText(std::string_view name) {
     std::string text;

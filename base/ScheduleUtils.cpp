@@ -1,7 +1,7 @@
-#include "shell/base/ScheduleUtils.h"
+#include "base/ScheduleUtils.h"
 
 #include "platform/core/Engine.h"
-#include "shell/base/Yielders.h"
+#include "base/Yielders.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 // The shared identifiers: stored numbers that must never move, and their text forms.
-#include "shell/base/EnumString.h"
-#include "shell/base/Enums.h"
+#include "base/EnumString.h"
+#include "base/Enums.h"
 
 #include <gtest/gtest.h>
 

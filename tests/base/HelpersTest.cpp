@@ -1,11 +1,11 @@
 // One-axis setters, the shuffle, the clock helpers and the multicast action.
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
-#include "shell/base/Action.h"
-#include "shell/base/EnumerableEM.h"
-#include "shell/base/GameHelper.h"
-#include "shell/base/TransformEM.h"
-#include "shell/base/Vector3Pot.h"
+#include "base/Action.h"
+#include "base/EnumerableEM.h"
+#include "base/GameHelper.h"
+#include "base/TransformEM.h"
+#include "base/Vector3Pot.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Collider helpers: the cached component lookup of trigger handlers and one-axis box setters.
 #include "platform/physics/BoxCollider.h"
-#include "shell/base/CacheCollider.h"
+#include "base/CacheCollider.h"
 
 namespace Norvik::ExtensionMethod {
 

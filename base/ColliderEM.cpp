@@ -1,4 +1,4 @@
-#include "shell/base/ColliderEM.h"
+#include "base/ColliderEM.h"
 
 namespace Norvik::ExtensionMethod {
 namespace {

@@ -2,10 +2,10 @@
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
-#include "shell/base/ScheduleUtils.h"
-#include "shell/base/SingleTons.h"
-#include "shell/base/Timer.h"
-#include "shell/base/Yielders.h"
+#include "base/ScheduleUtils.h"
+#include "base/SingleTons.h"
+#include "base/Timer.h"
+#include "base/Yielders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/base/Enums.h"
+#include "base/Enums.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "shell/base/GameHelper.h"
+#include "base/GameHelper.h"
 
 namespace {
 constexpr std::int64_t kSecondsPerDay = 86400;

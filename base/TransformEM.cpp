@@ -1,4 +1,4 @@
-#include "shell/base/TransformEM.h"
+#include "base/TransformEM.h"
 
 namespace Norvik::ExtensionMethod {
 namespace {

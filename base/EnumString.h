@@ -1,6 +1,6 @@
 #pragma once
 // Display names made from enumeration names: "DeepOcean" is shown as "Deep Ocean".
-#include "shell/base/Enums.h"
+#include "base/Enums.h"
 
 #include <string>
 #include <string_view>

@@ -1,9 +1,9 @@
-#include "shell/base/Timer.h"
+#include "base/Timer.h"
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
-#include "shell/base/SingleTons.h"
-#include "shell/base/Yielders.h"
+#include "base/SingleTons.h"
+#include "base/Yielders.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "shell/base/Yielders.h"
+#include "base/Yielders.h"
 
 #include <cmath>
 #include <unordered_map>
