@@ -44,10 +44,11 @@ AutoplayDirector* AutoplayDirector::Create(int levels) {
 }
 
 std::string AutoplayDirector::Line(const AutoplayResult& r) {
-    char line[160];
+    std::string result = r.reachedEnd ? "end" : "lose";
+    if (!r.reachedEnd) result += " cause=" + std::string(r.cause == LoseCause::None ? "timeout" : LoseCauseName(r.cause));
+    char line[200];
     std::snprintf(line, sizeof line, "level=%d map=%d ending=%s result=%s score=%d frames=%llu", r.level, r.map,
-                  std::string(ToString(r.ending)).c_str(), r.reachedEnd ? "end" : "lose", r.score,
-                  (unsigned long long)r.frames);
+                  std::string(ToString(r.ending)).c_str(), result.c_str(), r.score, (unsigned long long)r.frames);
     return line;
 }
 
@@ -164,6 +165,7 @@ void AutoplayDirector::ReleasePointer() {
 void AutoplayDirector::Finish(PlayerCon& player, bool reachedEnd) {
     ReleasePointer();
     current_.reachedEnd = reachedEnd;
+    current_.cause = !reachedEnd && player.runningState ? player.runningState->loseCause : LoseCause::None;
     current_.score = player.playerBall ? player.playerBall->Score : 0;
     current_.frames = pf::Time().frameCount - startFrame_;
     results.push_back(current_);

@@ -9,6 +9,7 @@
 #include "autoplay/LanePlanner.h"
 #include "platform/core/Component.h"
 #include "base/Enums.h"
+#include "runner/LoseCause.h"
 
 #include <cstdint>
 #include <functional>
@@ -22,6 +23,7 @@ struct AutoplayResult {
     int map = 0;           // its map index
     EndLevelType ending = EndLevelType::Original;
     bool reachedEnd = false;
+    LoseCause cause = LoseCause::None;  // of a lost level; None for one that ran out of time
     int score = 0;         // the ball's score when the run ended
     uint64_t frames = 0;   // from the start press to the end of the run
 };
@@ -38,7 +40,8 @@ public:
     std::vector<AutoplayResult> results;
 
     bool Done() const { return int(results.size()) >= levelsToPlay; }
-    // The line printed for a level: level=<n> map=<index> ending=<kind> result=<end|lose> score=<s> frames=<f>
+    // The line printed for a level: level=<n> map=<index> ending=<kind> result=<end|lose> score=<s>
+    // frames=<f>; a loss adds its cause after the result: result=lose cause=<zero|obstacle|enemy|fall|timeout>.
     static std::string Line(const AutoplayResult& result);
     // A director on its own object that survives scene loads.
     static AutoplayDirector* Create(int levels);

@@ -3,6 +3,7 @@
 #include "runner/maps/MapObjectInfo.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -71,6 +72,7 @@ LanePlanner::LanePlanner(const MapRecord& map, const PathSamples& track) {
             case MapObjectKind::Trap:
             case MapObjectKind::Bumper:
                 thing.kind = TrackThing::Kind::Hazard;
+                thing.cost = info.kind == MapObjectKind::Bumper ? 1 : 3;
                 thing.halfWidth = info.halfWidth * std::max(d.localScale.x, d.localScale.z);
                 place(thing, d.position);
                 break;
@@ -89,62 +91,113 @@ LanePlanner::LanePlanner(const MapRecord& map, const PathSamples& track) {
     std::sort(things_.begin(), things_.end(), [](const TrackThing& a, const TrackThing& b) { return a.along < b.along; });
 }
 
-float LanePlanner::Utility(float x, float along, int score, int startScore, int playerScore, float ballRadius,
-                           const std::vector<MovingThing>& enemies, size_t first) const {
-    float u = 0.f;
-    for (size_t i = first; i < things_.size() && things_[i].along < along + kLookAhead; ++i) {
-        const TrackThing& t = things_[i];
-        const float w = Weight(t.along - along);
-        switch (t.kind) {
-            case TrackThing::Kind::Orb: {
-                if (std::abs(x - t.side) >= kOrbReach + ballRadius) break;
-                const int v = OrbValue(t.orb, startScore);
-                // Aim at the orb's middle: a grazing touch is easily missed.
-                const float centred = 1.f - 0.5f * std::abs(x - t.side) / (kOrbReach + ballRadius);
-                if (score + v <= 0) u -= 400.f * w;
-                else if (v > 0) u += 3.f * w * centred * (1.f + float(std::min(v, 50)) / 10.f);
-                else u -= 8.f * w * (1.f + float(std::min(-v, 50)) / 10.f);
-                break;
-            }
-            case TrackThing::Kind::Hazard:
-                if (std::abs(x - t.side) < t.halfWidth + ballRadius + kHazardMargin) u -= 40.f * w;
-                break;
-            case TrackThing::Kind::Gate: {
-                const bool left = x < 0.f;
-                const ScoreHandleType type = left ? t.leftType : t.rightType;
-                int operand = left ? t.leftScore : t.rightScore;
-                if (type == ScoreHandleType::Plus || type == ScoreHandleType::Minus) operand += playerScore;
-                const int after = AfterGate(type, operand, score);
-                if (after <= 0) u -= 600.f * w;
-                else u += 0.6f * w * float(std::clamp(after - score, -300, 300));
-                if (std::abs(x) < kGateEdge) u -= 5.f * w;
-                break;
-            }
+float LanePlanner::ThingUtility(const TrackThing& t, float x, float along, int score, int startScore, int playerScore,
+                                float ballRadius) {
+    const float w = Weight(t.along - along);
+    switch (t.kind) {
+        case TrackThing::Kind::Orb: {
+            if (std::abs(x - t.side) >= kOrbReach + ballRadius) return 0.f;
+            const int v = OrbValue(t.orb, startScore);
+            // Aim at the orb's middle: a grazing touch is easily missed.
+            const float centred = 1.f - 0.5f * std::abs(x - t.side) / (kOrbReach + ballRadius);
+            if (score + v <= 0) return -400.f * w;
+            if (v > 0) return 3.f * w * centred * (1.f + float(std::min(v, 50)) / 10.f);
+            return -8.f * w * (1.f + float(std::min(-v, 50)) / 10.f);
+        }
+        case TrackThing::Kind::Hazard:
+            if (std::abs(x - t.side) >= t.halfWidth + ballRadius + kHazardMargin) return 0.f;
+            return (score <= t.cost ? -500.f : -40.f) * w;
+        case TrackThing::Kind::Gate: {
+            const bool left = x < 0.f;
+            const ScoreHandleType type = left ? t.leftType : t.rightType;
+            int operand = left ? t.leftScore : t.rightScore;
+            if (type == ScoreHandleType::Plus || type == ScoreHandleType::Minus) operand += playerScore;
+            const int after = AfterGate(type, operand, score);
+            float u = after <= 0 ? -600.f * w : 0.6f * w * float(std::clamp(after - score, -300, 300));
+            if (std::abs(x) < kGateEdge) u -= 5.f * w;
+            return u;
         }
     }
-    for (const MovingThing& e : enemies) {
-        if (e.along < along - kLookBehind || e.along > along + kLookAhead) continue;
-        if (std::abs(x - e.side) >= e.radius + ballRadius + 0.2f) continue;
-        const float w = Weight(e.along - along);
-        const float centred = 1.f - 0.5f * std::abs(x - e.side) / (e.radius + ballRadius + 0.2f);
-        u += e.score <= score ? 4.f * w * centred : -60.f * w;
-    }
-    return u;
+    return 0.f;
 }
+
+float LanePlanner::EnemyUtility(const MovingThing& e, float x, float along, int score, float ballRadius) {
+    const float reach = e.radius + ballRadius + 0.2f;
+    if (std::abs(x - e.side) >= reach) return 0.f;
+    const float w = Weight(e.along - along);
+    const float centred = 1.f - 0.5f * std::abs(x - e.side) / reach;
+    if (e.score <= score) return 4.f * w * centred;
+    return (score <= kEnemyCost ? -500.f : -60.f) * w;
+}
+
+namespace {
+
+constexpr int kLanes = int(2.f * LanePlanner::kSideRange / LanePlanner::kLaneStep + 0.5f) + 1;
+
+// out[j] = the largest in[k] with |k − j| ≤ r (a monotonic queue: linear in the lanes).
+void SlidingMax(const std::array<float, kLanes>& in, std::array<float, kLanes>& out, int r) {
+    if (r <= 0) {
+        out = in;
+        return;
+    }
+    std::array<int, kLanes> queue{};
+    int head = 0, tail = 0, next = 0;
+    for (int j = 0; j < kLanes; ++j) {
+        for (; next < kLanes && next <= j + r; ++next) {
+            while (tail > head && in[size_t(queue[size_t(tail - 1)])] <= in[size_t(next)]) --tail;
+            queue[size_t(tail++)] = next;
+        }
+        while (queue[size_t(head)] < j - r) ++head;
+        out[size_t(j)] = in[size_t(queue[size_t(head)])];
+    }
+}
+
+float LaneX(int j) { return -LanePlanner::kSideRange + LanePlanner::kLaneStep * float(j); }
+
+int ReachLanes(float gap) { return int(std::max(0.f, gap) * LanePlanner::kSideReachPerUnit / LanePlanner::kLaneStep); }
+
+}  // namespace
 
 LaneChoice LanePlanner::Choose(float along, float current, int score, int startScore, int playerScore,
                                float ballRadius, const std::vector<MovingThing>& enemies) const {
+    // What lies in the window, nearest first: the track's things and the enemy balls.
+    using Item = WindowItem;
+    std::vector<Item>& items = scratch_;
+    items.clear();
     const auto first = std::lower_bound(things_.begin(), things_.end(), along - kLookBehind,
                                         [](const TrackThing& t, float s) { return t.along < s; });
-    const size_t start = size_t(first - things_.begin());
+    for (auto it = first; it != things_.end() && it->along < along + kLookAhead; ++it) items.push_back({it->along, &*it, nullptr});
+    for (const MovingThing& e : enemies)
+        if (e.along >= along - kLookBehind && e.along <= along + kLookAhead) items.push_back({e.along, nullptr, &e});
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.along < b.along; });
+
+    // The best worth of the road from each thing on, for each lane the ball is in when it gets
+    // there; between two things the ball can move across by the distance between them. So a
+    // harmful half of a gate far ahead does not keep the ball from the safe side of a post near.
+    std::array<float, kLanes> worth{}, reachable{};
+    float nextAlong = along + kLookAhead;
+    for (size_t i = items.size(); i-- > 0;) {
+        const Item& item = items[i];
+        SlidingMax(worth, reachable, ReachLanes(nextAlong - item.along));
+        for (int j = 0; j < kLanes; ++j) {
+            const float x = LaneX(j);
+            const float u = item.thing ? ThingUtility(*item.thing, x, along, score, startScore, playerScore, ballRadius)
+                                       : EnemyUtility(*item.enemy, x, along, score, ballRadius);
+            worth[size_t(j)] = reachable[size_t(j)] + u;
+        }
+        nextAlong = item.along;
+    }
+
+    // Where to be at the first thing, among the lanes the ball can reach by then.
+    const float room = std::max(ReachLanes(nextAlong - along), 1) * kLaneStep + 1e-4f;
     LaneChoice best{current, -std::numeric_limits<float>::infinity()};
-    const int lanes = int(std::lround(2.f * kSideRange / kLaneStep));
-    for (int i = 0; i <= lanes; ++i) {
-        const float x = -kSideRange + kLaneStep * float(i);
-        const float u = Utility(x, along, score, startScore, playerScore, ballRadius, enemies, start) -
-                        kStickiness * std::abs(x - current);
+    for (int j = 0; j < kLanes; ++j) {
+        const float x = LaneX(j);
+        if (std::abs(x - current) > room) continue;
+        const float u = worth[size_t(j)] - kStickiness * std::abs(x - current);
         if (u > best.utility) best = {x, u};
     }
+    if (!std::isfinite(best.utility)) best = {std::clamp(current, -kSideRange, kSideRange), 0.f};
     return best;
 }
 

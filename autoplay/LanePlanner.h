@@ -14,6 +14,7 @@ struct TrackThing {
     float along = 0.f;      // arc length of its place on the centre line
     float side = 0.f;       // its offset across the road, + right
     float halfWidth = 0.f;  // hazards: half their width across the road
+    int cost = 3;           // hazards: the points a touch takes
     MapObjectType orb = MapObjectType::Orb_blue;
     // Gates: the operation and operand of the left (< 0) and right halves.
     ScoreHandleType leftType = ScoreHandleType::Plus, rightType = ScoreHandleType::Plus;
@@ -39,6 +40,9 @@ public:
     static constexpr float kLaneStep = 0.15f;
     static constexpr float kLookAhead = 30.f;     // two seconds of running
     static constexpr float kLookBehind = 1.5f;    // things still under the ball count
+    // How far across the ball can move per unit run along, with room to spare (speed-ups).
+    static constexpr float kSideReachPerUnit = 0.5f;
+    static constexpr int kEnemyCost = 3;          // what a bigger enemy ball takes
 
     LanePlanner() = default;
     // The things of a map record along `track` (the record's centre line, in the map's frame).
@@ -57,11 +61,19 @@ public:
     // What an orb does to the score.
     static int OrbValue(MapObjectType orb, int startScore);
 
-private:
-    float Utility(float x, float along, int score, int startScore, int playerScore, float ballRadius,
-                  const std::vector<MovingThing>& enemies, size_t first) const;
+    // What one thing ahead is worth to a ball passing it at side `x` (nearer things weigh more).
+    static float ThingUtility(const TrackThing& t, float x, float along, int score, int startScore, int playerScore,
+                              float ballRadius);
+    static float EnemyUtility(const MovingThing& e, float x, float along, int score, float ballRadius);
 
+private:
     std::vector<TrackThing> things_;  // by `along`
+    struct WindowItem {
+        float along;
+        const TrackThing* thing;     // or
+        const MovingThing* enemy;
+    };
+    mutable std::vector<WindowItem> scratch_;  // Choose's window, kept to spare allocations
 };
 
 // Tracks the ball's progress along a track from frame to frame: a search around the last place,

@@ -15,6 +15,7 @@ using namespace PieceLook;
 constexpr float kHalfWidth = 3.f;   // each half covers one side of the steering range
 constexpr float kHeight = 3.2f;
 constexpr float kGlassAlpha = 0.45f;
+constexpr float kEnemyGlassAlpha = 0.3f;
 
 // Map records are in the map's own frame.
 void Place(pf::Transform* t, const Vec3& position, const Vec3& euler, const Vec3& scale) {
@@ -28,10 +29,7 @@ GateHalfLook Half(pf::Transform* parent, const char* name, float x, ScoreHandleT
     const Color tint = IsGoodOperation(type) ? kGood : kBad;
     half.glass = pf::GameObject::Create(name, parent);
     half.glass->GetTransform()->SetLocalPosition(Vec3(x, 0.f, 0.f));
-    auto material = pf::Material::Create(Color(Vec3(tint), kGlassAlpha), true);
-    material->transparent = true;
-    material->doubleSided = true;
-    material->gloss = 0.8f;
+    auto material = OwnGlass(Color(Vec3(tint), kGlassAlpha));
     pf::GameObject* pane = Part(half.glass->GetTransform(), "Pane", Box(), material, Vec3(0.f, kHeight * 0.5f, 0.f),
                                 Vec3(kHalfWidth - 0.1f, kHeight, 0.12f));
     half.renderer = pane->GetComponent<pf::MeshRenderer>();
@@ -74,21 +72,24 @@ ArithmeticGateLook BuildArithmeticGateLook(pf::Transform* parent, const PlusMinu
     for (const float x : {-kHalfWidth - 0.1f, 0.f, kHalfWidth + 0.1f})
         Part(t, "Post", Box(), Solid(kHazardWhite), Vec3(x, kHeight * 0.5f, 0.f), Vec3(0.16f, kHeight + 0.2f, 0.2f));
     // One volume across both halves: the ball's side position picks the half.
-    pf::GameObject* hit = pf::GameObject::Create("Hit", t);
-    hit->GetTransform()->SetLocalPosition(Vec3(0.f, kHeight * 0.5f, 0.f));
-    hit->AddComponent<pf::BoxCollider>(Vec3(2.f * kHalfWidth, kHeight, 0.4f))->SetTrigger(true);
+    auto* hit = look.root->AddComponent<pf::BoxCollider>(Vec3(2.f * kHalfWidth, kHeight, 0.4f));
+    hit->SetCenter(Vec3(0.f, kHeight * 0.5f, 0.f));
+    hit->SetTrigger(true);
     return look;
 }
 
-pf::GameObject* BuildEnemyGateLook(pf::Transform* parent, const GateData& gate) {
-    pf::GameObject* root = pf::GameObject::Create("Gate", parent);
+EnemyGateLook BuildEnemyGateLook(pf::Transform* parent, const GateData& gate) {
+    EnemyGateLook look;
+    pf::GameObject* root = look.root = pf::GameObject::Create("Gate", parent);
     pf::Transform* t = root->GetTransform();
     Place(t, gate.position, gate.rotation, gate.localScale);
-    Part(t, "Glass", Box(), Glass(Color(0.7f, 0.45f, 1.f, 0.3f)), Vec3(0.f, 1.5f, 0.f), Vec3(2.f * kHalfWidth, 3.f, 0.1f));
+    pf::GameObject* glass = Part(t, "Glass", Box(), OwnGlass(Color(0.7f, 0.45f, 1.f, kEnemyGlassAlpha)), Vec3(0.f, 1.5f, 0.f),
+                                 Vec3(2.f * kHalfWidth, 3.f, 0.1f));
+    look.glass = glass->GetComponent<pf::MeshRenderer>();
     for (const float side : {-1.f, 1.f})
         Part(t, "Post", Box(), Solid(Color(0.55f, 0.35f, 0.85f, 1.f)), Vec3(side * (kHalfWidth + 0.1f), 1.6f, 0.f), Vec3(0.2f, 3.2f, 0.2f));
-    pf::GameObject* hit = pf::GameObject::Create("Hit", t);
-    hit->GetTransform()->SetLocalPosition(Vec3(0.f, 1.5f, 0.f));
-    hit->AddComponent<pf::BoxCollider>(Vec3(2.f * kHalfWidth, 3.f, 0.4f))->SetTrigger(true);
-    return root;
+    auto* hit = root->AddComponent<pf::BoxCollider>(Vec3(2.f * kHalfWidth, 3.f, 0.4f));
+    hit->SetCenter(Vec3(0.f, 1.5f, 0.f));
+    hit->SetTrigger(true);
+    return look;
 }

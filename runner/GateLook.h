@@ -1,7 +1,8 @@
 #pragma once
 // The look of the map's gates: the arithmetic gate (two glass halves side by side, green for a
 // helping operation and red for a harming one, each with its sign and operand drawn large) and the
-// enemy-ball gate. The gates' behaviour is added on these objects by the track-piece code.
+// enemy-ball gate. Each gate's trigger volume sits on its root, where the track-piece code adds
+// the gate's behaviour.
 #include "runner/maps/MapRecord.h"
 #include "base/Enums.h"
 
@@ -25,6 +26,11 @@ struct ArithmeticGateLook {
     GateHalfLook left, right;
 };
 
+struct EnemyGateLook {
+    pf::GameObject* root = nullptr;
+    pf::MeshRenderer* glass = nullptr;  // its own material, so it fades alone
+};
+
 // The sign of an operation: "+", "-", "x", "÷"; empty for a value outside the enumeration.
 std::string GateSign(ScoreHandleType type);
 // A half's label: the sign directly followed by the operand ("+12", "x2").
@@ -36,4 +42,4 @@ bool IsGoodOperation(ScoreHandleType type);
 // Under `parent`, at the record's pose; labels show the operands as raised for `playerScore`.
 ArithmeticGateLook BuildArithmeticGateLook(pf::Transform* parent, const PlusMinusMultipleDivideData& gate,
                                            int playerScore);
-pf::GameObject* BuildEnemyGateLook(pf::Transform* parent, const GateData& gate);
+EnemyGateLook BuildEnemyGateLook(pf::Transform* parent, const GateData& gate);

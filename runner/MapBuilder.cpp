@@ -4,9 +4,13 @@
 #include "data/DataManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "runner/EnemyBallModel.h"
+#include "runner/EnemyBalls.h"
+#include "runner/Gate.h"
 #include "runner/GateLook.h"
 #include "runner/MapInstance.h"
 #include "runner/MapObject.h"
+#include "runner/PlusMinusMultipleDivide.h"
 #include "runner/RoadMesh.h"
 #include "runner/TrackLook.h"
 #include "runner/maps/MapLoader.h"
@@ -106,8 +110,11 @@ MapInstance* BuildMap(const std::shared_ptr<const MapRecord>& record, int index,
 
     const DataManager* data = DataManager::Ins();
     const int playerScore = data ? data->gameData.playerScore : 1;
-    for (const PlusMinusMultipleDivideData& gate : r.plusMinusMultipleDivideList) BuildArithmeticGateLook(t, gate, playerScore);
-    for (const GateData& gate : r.gateList) BuildEnemyGateLook(t, gate);
+    for (const PlusMinusMultipleDivideData& gate : r.plusMinusMultipleDivideList)
+        PlusMinusMultipleDivide::AddTo(BuildArithmeticGateLook(t, gate, playerScore), gate);
+    for (const GateData& gate : r.gateList) Gate::AddTo(BuildEnemyGateLook(t, gate));
+    for (const EnemyBallData& enemy : r.enemyBallList)
+        if (EnemyBalls* ball = BuildEnemyBall(t, enemy, t)) map->enemyBallList.emplace_back(ball);
 
     if (!r.isBeizerPath) {
         const MapObjectSO* so = settings.mapObjectSO;

@@ -3,8 +3,17 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/WorldText.h"
+#include "runner/Bumper.h"
+#include "runner/DamageObstacle.h"
+#include "runner/Glass.h"
+#include "runner/JumpPad.h"
 #include "runner/MapObject.h"
+#include "runner/MovingTurd.h"
+#include "runner/SpeedUpZone.h"
+#include "runner/TrapRiuVang.h"
+#include "runner/TrapThanhXoayNgang.h"
 #include "runner/PieceMaterials.h"
 #include "runner/maps/MapObjectInfo.h"
 
@@ -86,7 +95,7 @@ void MakeOrb(GameObject* go, T type) {
     go->AddComponent<pf::SphereCollider>(kOrbReach)->SetTrigger(true);
     GameObject* model = Part(go->GetTransform(), "Model", Sphere(), Solid(look.color, 0.45f), Vec3(0.f), Vec3(2.f * kOrbRadius));
     // A faint halo so the orb reads against the road.
-    Part(model->GetTransform(), "Halo", Sphere(), Glass(Color(Vec3(look.color), 0.25f)), Vec3(0.f), Vec3(1.45f));
+    Part(model->GetTransform(), "Halo", Sphere(), PieceLook::Glass(Color(Vec3(look.color), 0.25f)), Vec3(0.f), Vec3(1.45f));
 }
 
 MapObject* SingleOrb(T type) {
@@ -220,7 +229,9 @@ MapObject* JumpPad(T type) {
 
 MapObject* GlassPane(T type) {  // khung_kinh
     MapObject* piece = Root(type);
-    Part(Tf(piece), "Pane", Box(), Glass(Color(0.6f, 0.85f, 1.f, 0.35f)), Vec3(0.f, 1.4f, 0.f), Vec3(2.f * kRoadHalf, 2.8f, 0.12f));
+    // Its own material: each pane fades alone.
+    Part(Tf(piece), "Pane", Box(), OwnGlass(Color(0.6f, 0.85f, 1.f, ::Glass::kDefaultAlpha)), Vec3(0.f, 1.4f, 0.f),
+         Vec3(2.f * kRoadHalf, 2.8f, 0.12f));
     for (const float side : {-1.f, 1.f})
         Part(Tf(piece), "Frame", Box(), Solid(kHazardWhite), Vec3(side * (kRoadHalf + 0.1f), 1.5f, 0.f), Vec3(0.2f, 3.f, 0.2f));
     Part(Tf(piece), "Lintel", Box(), Solid(kHazardWhite), Vec3(0.f, 2.9f, 0.f), Vec3(2.f * kRoadHalf + 0.4f, 0.2f, 0.2f));
@@ -241,7 +252,7 @@ MapObject* SpeedZone(T type) {
 
 MapObject* TripathMarker(T type, const char* tag, const Color& color) {
     MapObject* piece = Root(type);
-    Part(Tf(piece), "Marker", Box(), Glass(color), Vec3(0.f, 0.02f, 0.f), Vec3(2.f * kRoadHalf, 0.04f, 0.6f));
+    Part(Tf(piece), "Marker", Box(), PieceLook::Glass(color), Vec3(0.f, 0.02f, 0.f), Vec3(2.f * kRoadHalf, 0.04f, 0.6f));
     Hit(Tf(piece), Vec3(0.f, 1.f, 0.f), Vec3(2.f * kRoadHalf, 2.f, 0.6f), tag);
     return piece;
 }
@@ -270,7 +281,81 @@ MapObject* SwingingAxe(T type) {  // Trap_Riu_Vang: a gold axe on a pendulum
     return piece;
 }
 
-MapObject* Build(T type) {
+// --- behaviour ----------------------------------------------------------------------------------
+
+std::vector<GameObject*> HitsOf(MapObject* piece) {
+    std::vector<pf::BoxCollider*> boxes;
+    piece->Owner()->GetComponentsInChildren<pf::BoxCollider>(boxes, true);
+    std::vector<GameObject*> hits;
+    for (pf::BoxCollider* box : boxes)
+        if (box->Owner()->Name() == "Hit") hits.push_back(box->Owner());
+    return hits;
+}
+
+template <class C>
+C* ChildComponent(MapObject* piece, const char* name) {
+    std::vector<C*> found;
+    piece->Owner()->GetComponentsInChildren<C>(found, true);
+    for (C* c : found)
+        if (c->Owner()->Name() == name) return c;
+    return nullptr;
+}
+
+GameObject* Child(MapObject* piece, const char* name) {
+    const Transform* t = Tf(piece)->Find(name);
+    return t ? t->Owner() : nullptr;
+}
+
+// What the piece does, on the objects its template made: hazards act from their hitting parts,
+// road-wide pieces from their volume, traps move their swinging or turning part.
+void AddBehaviour(MapObject* piece) {
+    GameObject* root = piece->Owner();
+    const T type = piece->mapObjectType;
+    const MapObjectKind kind = GetMapObjectInfo(type).kind;
+    const std::vector<GameObject*> hits = HitsOf(piece);
+    switch (kind) {
+        case MapObjectKind::Obstacle:
+        case MapObjectKind::Trap:
+            for (GameObject* hit : hits) {
+                DamageObstacle* obstacle = type == T::tru_can_dynamic ? hit->AddComponent<MovingTurd>()
+                                                                       : hit->AddComponent<DamageObstacle>();
+                obstacle->rootObject = root;
+            }
+            break;
+        case MapObjectKind::Bumper:
+            for (GameObject* hit : hits) hit->AddComponent<::Bumper>()->rootObject = root;
+            break;
+        case MapObjectKind::Glass:
+            if (!hits.empty()) {
+                auto* glass = hits.front()->AddComponent<::Glass>();
+                glass->rootObject = root;
+                glass->transform = root->GetTransform();
+                if (GameObject* pane = Child(piece, "Pane")) glass->glassRenderere = pane->GetComponent<pf::MeshRenderer>();
+            }
+            break;
+        case MapObjectKind::JumpPad:
+            if (!hits.empty()) {
+                auto* pad = hits.front()->AddComponent<::JumpPad>();
+                pad->transform = root->GetTransform();
+                pad->text = ChildComponent<pf::WorldText>(piece, "Label");
+            }
+            break;
+        case MapObjectKind::SpeedZone:
+            if (!hits.empty()) {
+                auto* zone = hits.front()->AddComponent<SpeedUpZone>();
+                zone->transform = root->GetTransform();
+                zone->text = ChildComponent<pf::WorldText>(piece, "Label");
+            }
+            break;
+        default: break;  // orbs and tri-path markers: the ball reacts to them by tag
+    }
+    if (type == T::Trap_Riu_Vang)
+        if (GameObject* pivot = Child(piece, "Pivot")) pivot->AddComponent<TrapRiuVang>();
+    if (type == T::Trap_Thanh_Xoay_Ngang)
+        if (GameObject* rotor = Child(piece, "Rotor")) rotor->AddComponent<TrapThanhXoayNgang>();
+}
+
+MapObject* BuildLook(T type) {
     switch (type) {
         case T::Ban_le: return StripedBarrier(type);
         case T::Bay_xoay:
@@ -304,6 +389,12 @@ MapObject* Build(T type) {
         case T::Trap_Riu_Vang: return SwingingAxe(type);
     }
     return nullptr;
+}
+
+MapObject* Build(T type) {
+    MapObject* piece = BuildLook(type);
+    if (piece) AddBehaviour(piece);
+    return piece;
 }
 
 }  // namespace

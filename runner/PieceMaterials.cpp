@@ -37,14 +37,17 @@ std::shared_ptr<pf::Material> Solid(const Color& color, float glow) {
     return m;
 }
 
+std::shared_ptr<pf::Material> OwnGlass(const Color& color) {
+    std::shared_ptr<pf::Material> m = pf::Material::Create(color, true);
+    m->transparent = true;
+    m->doubleSided = true;
+    m->gloss = 0.8f;
+    return m;
+}
+
 std::shared_ptr<pf::Material> Glass(const Color& color) {
     auto& m = Materials()[Key("glass", color, 0.f)];
-    if (!m) {
-        m = pf::Material::Create(color, true);
-        m->transparent = true;
-        m->doubleSided = true;
-        m->gloss = 0.8f;
-    }
+    if (!m) m = OwnGlass(color);
     return m;
 }
 

@@ -28,6 +28,8 @@ inline const Color kGold{1.f, 0.8f, 0.16f, 1.f};
 std::shared_ptr<pf::Material> Solid(const Color& color, float glow = 0.f);
 // See-through, both sides drawn (glass, gates, markers).
 std::shared_ptr<pf::Material> Glass(const Color& color);
+// The same glass, not shared: for a piece that fades on its own.
+std::shared_ptr<pf::Material> OwnGlass(const Color& color);
 // Red and white bands around a cylinder's axis (posts, bars).
 std::shared_ptr<pf::Material> Striped();
 

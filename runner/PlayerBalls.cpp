@@ -127,7 +127,10 @@ void PlayerBalls::HitEnemyBall(pf::Collider* other) {
         Feedback::Haptic(pf::HapticKind::MediumImpact);
         return;
     }
-    UpdateScore(-kEnemyHitCost);
+    {
+        const ScoreCauseScope cause(LoseCause::Enemy);
+        UpdateScore(-kEnemyHitCost);
+    }
     Feedback::PopOn(EffectType::DeathExplode, transform->Position(), transform, modelPivot);
     Feedback::Sound(SoundType::ObstacleBump);
     Feedback::Haptic(pf::HapticKind::HeavyImpact);

@@ -104,6 +104,8 @@ void PlayerRunningState::EnterState(PlayerCon& player) {
     if (Human* rider = player.human.Get()) rider->PlayAnim("Run");
     if (player.triggerEnemy) player.triggerEnemy->SetActive(true);
 
+    loseCause = LoseCause::None;
+    scoreCause = LoseCause::Zero;
     humanFollowOffset = 0.f;
     IsPhysicControlRelative = false;
     IsHumanFollow = true;
@@ -330,6 +332,7 @@ void PlayerRunningState::UpdateEnemyLabels(const PlayerCon& player) {
 // --- losses -------------------------------------------------------------------------------------
 
 void PlayerRunningState::PlayerBallZeroScoreHandle() {
+    if (loseCause == LoseCause::None) loseCause = scoreCause;
     EndGameHandle(false);
     pf::Time().timeScale = 1.f;
     StopKnockBack();
@@ -348,6 +351,7 @@ void PlayerRunningState::PlayerBallZeroScoreHandle() {
 }
 
 void PlayerRunningState::AddictionalStop(bool isInstaLose) {
+    if (loseCause == LoseCause::None) loseCause = LoseCause::Fall;
     EndGameHandle(isInstaLose);
     pf::Time().timeScale = 1.f;
     StopKnockBack();
@@ -617,4 +621,18 @@ void PlayerRunningState::Unsubscribe() {
     if (zeroScoreSubscription_ == 0) return;
     PlayerBalls::playerZeroScore.Remove(zeroScoreSubscription_);
     zeroScoreSubscription_ = 0;
+}
+
+// --- loss causes --------------------------------------------------------------------------------
+
+ScoreCauseScope::ScoreCauseScope(LoseCause cause) {
+    PlayerCon* player = PlayerCon::Ins();
+    running_ = player ? player->runningState.get() : nullptr;
+    if (!running_) return;
+    before_ = running_->scoreCause;
+    running_->scoreCause = cause;
+}
+
+ScoreCauseScope::~ScoreCauseScope() {
+    if (running_) running_->scoreCause = before_;
 }

@@ -11,6 +11,7 @@
 #include "platform/core/Transform.h"
 #include "platform/tween/AnimationCurve.h"
 #include "platform/tween/TweenHandle.h"
+#include "runner/LoseCause.h"
 #include "runner/PlayerState.h"
 
 #include <memory>
@@ -83,6 +84,11 @@ public:
     bool isKnockingBack = false;
     bool isSlowDown = false;
     bool isSpeedup = false;  // the global time-scale ramp is on for this run
+
+    // Why the level was lost (None while it is not), and what a score change that leaves the
+    // score at 0 is put down to (ScoreCauseScope below).
+    LoseCause loseCause = LoseCause::None;
+    LoseCause scoreCause = LoseCause::Zero;
 
     bool isTripath = false;
     int truePath = 2;
@@ -167,4 +173,18 @@ private:
     pf::Ref<pf::Behaviour> watcherHost_;
     pf::Transform* humanSubpathParent_ = nullptr;  // where the rider's sub-road frame rests
     PlayerCon* player_ = nullptr;    // the controller of the current run
+};
+
+// Puts the player's score changes made while it lives down to `cause` (an obstacle, an enemy
+// ball): a change that leaves the score at 0 loses the level for it. Nests; no-op without a run.
+class ScoreCauseScope {
+public:
+    explicit ScoreCauseScope(LoseCause cause);
+    ~ScoreCauseScope();
+    ScoreCauseScope(const ScoreCauseScope&) = delete;
+    ScoreCauseScope& operator=(const ScoreCauseScope&) = delete;
+
+private:
+    PlayerRunningState* running_ = nullptr;
+    LoseCause before_ = LoseCause::Zero;
 };

@@ -31,6 +31,7 @@ inline std::function<void(const std::string& level, const std::string& status, c
 inline std::function<bool()> isSpeedUpOnRoad;                  // Is_Speed_Up_On_Road, false
 inline std::function<int()> speedUpOnRunningLevelThreshold;    // Speed_up_on_running_level_threshold, 0
 inline std::function<bool()> isPermanentSpeedUp;               // IS_Permanent_Speed_Up, false
+inline std::function<bool()> isSlowDownOnBumper;               // Is_SlowDown_On_Bumper, false
 
 template <class Fn, class... Args>
 void Call(const Fn& hook, Args&&... args) {

@@ -80,7 +80,7 @@ TEST_F(Autoplay, ALostLevelIsPlayedAgain) {
     EXPECT_EQ(retry.level, lost.level);
     EXPECT_EQ(retry.map, lost.map);
     EXPECT_TRUE(retry.reachedEnd);
-    EXPECT_EQ(AutoplayDirector::Line(lost).rfind("level=0 map=0 ending=Original result=lose score=0 frames=", 0), 0u);
+    EXPECT_EQ(AutoplayDirector::Line(lost).rfind("level=0 map=0 ending=Original result=lose cause=zero score=0 frames=", 0), 0u);
 }
 
 }  // namespace

@@ -1,0 +1,66 @@
+#include "runner/NearbyPieces.h"
+
+#include "platform/core/GameObject.h"
+#include "runner/PlayerBalls.h"
+#include "runner/PlayerCon.h"
+
+#include <glm/geometric.hpp>
+
+#include <cmath>
+
+NearbyPieces* NearbyPieces::Current() {
+    NearbyPieces* field = current_.Get();
+    return field && !field->IsDestroyPending() ? field : nullptr;
+}
+
+bool NearbyPieces::BallPosition(pf::Vec3& out) {
+    const PlayerCon* player = PlayerCon::Ins();
+    if (!player || !player->playerBall || !player->playerBall->transform) return false;
+    out = player->playerBall->transform->Position();
+    return true;
+}
+
+int NearbyPieces::CellOf(float v) { return int(std::floor(v / kCell)); }
+
+std::int64_t NearbyPieces::CellKey(int cx, int cz) { return (std::int64_t(cx) << 32) ^ std::int64_t(std::uint32_t(cz)); }
+
+void NearbyPieces::Add(pf::Behaviour& piece, Client& client, const pf::Vec3& at) {
+    NearbyPieces* field = Current();
+    if (!field) {
+        field = pf::GameObject::Create("NearbyPieces")->AddComponent<NearbyPieces>();
+        current_ = field;
+    }
+    field->cells_[CellKey(CellOf(at.x), CellOf(at.z))].push_back({pf::Ref<pf::Behaviour>(&piece), &client, at});
+    ++field->count_;
+    // The first look, wherever the ball is.
+    if (pf::Vec3 ball; BallPosition(ball)) client.NearStep(ball);
+}
+
+void NearbyPieces::OnLateUpdate() {
+    pf::Vec3 ball;
+    if (!BallPosition(ball)) return;
+    const int x0 = CellOf(ball.x - kRange), x1 = CellOf(ball.x + kRange);
+    const int z0 = CellOf(ball.z - kRange), z1 = CellOf(ball.z + kRange);
+    for (int cx = x0; cx <= x1; ++cx)
+        for (int cz = z0; cz <= z1; ++cz) {
+            const auto it = cells_.find(CellKey(cx, cz));
+            if (it == cells_.end()) continue;
+            std::vector<Entry>& entries = it->second;
+            for (size_t i = 0; i < entries.size();) {
+                Entry& e = entries[i];
+                pf::Behaviour* piece = e.piece.Get();
+                if (!piece || piece->IsDestroyPending()) {
+                    // Forgotten: swap the last one in and look at this slot again.
+                    e = std::move(entries.back());
+                    entries.pop_back();
+                    --count_;
+                    continue;
+                }
+                // A step may destroy or create pieces: they join or leave from the next frame on.
+                Client* client = e.client;
+                const pf::Vec3 at = e.at;
+                ++i;
+                if (piece->IsActiveAndEnabled() && glm::distance(at, ball) <= kRange) client->NearStep(ball);
+            }
+        }
+}
