@@ -100,6 +100,8 @@ void AutoplayDirector::TryStart(PlayerCon& player) {
     current_.map = levels->level;
     current_.ending = map->endType;
     planner_ = map->record ? LanePlanner(*map->record, map->Track()) : LanePlanner();
+    sections_ = map->record ? SectionPlanner(*map->record, map->Track(), player.playerBall ? player.playerBall->StartScore() : 1)
+                            : SectionPlanner();
     cursor_ = TrackCursor(&map->Track());
     lane_ = 0.f;
     player_ = &player;
@@ -136,6 +138,8 @@ void AutoplayDirector::Steer(PlayerCon& player) {
         }
         const int playerScore = PlayerCon::Data().playerScore;
         lane_ = planner_.Choose(along, lane_, ball->Score, ball->StartScore(), playerScore, BallRadius(*ball), enemies_).side;
+        // Sub-roads, tri-path lanes and the start path overrule the lane planner where they lie.
+        if (const std::optional<float> section = sections_.Side(along)) lane_ = *section;
         target = std::clamp(lane_, -running.maxSideMove, running.maxSideMove);
     }
 

@@ -7,6 +7,7 @@
 // the level; either way the scene is reloaded through GameManager.ReloadLevel. After the last
 // level it asks the program to quit. It lives on an object that survives the reloads.
 #include "autoplay/LanePlanner.h"
+#include "autoplay/SectionPlanner.h"
 #include "platform/core/Component.h"
 #include "base/Enums.h"
 #include "runner/LoseCause.h"
@@ -60,6 +61,7 @@ private:
     pf::Ref<PlayerCon> player_;
     int idleFrames_ = 0;
     LanePlanner planner_;
+    SectionPlanner sections_;
     TrackCursor cursor_;
     std::vector<MovingThing> enemies_;
     AutoplayResult current_;

@@ -10,10 +10,11 @@
 #include "runner/GateLook.h"
 #include "runner/MapInstance.h"
 #include "runner/MapObject.h"
+#include "runner/MapSections.h"
 #include "runner/PlusMinusMultipleDivide.h"
 #include "runner/RoadMesh.h"
 #include "runner/TrackLook.h"
-#include "runner/maps/MapLoader.h"
+#include "runner/maps/PlayableMaps.h"
 
 namespace {
 
@@ -99,7 +100,23 @@ MapInstance* BuildMap(const std::shared_ptr<const MapRecord>& record, int index,
 
     const RoadLook& road = map->look->road;
     map->SetTrack(SampleTrack(r, kRoadSamplesPerSegment));
-    BuildRoad(t, "Road", WithLeadIn(map->Track(), kLeadInLength), road, RoadShape{road.halfWidth, false, true});
+    // The main road, left out where the start path lays its own ground.
+    float from = 0.f;
+    int piece = 0;
+    auto lay = [&](float to) {
+        if (to - from < 0.5f) return;
+        PathSamples part = Slice(map->Track(), from, to);
+        if (piece == 0) part = WithLeadIn(part, kLeadInLength);
+        BuildRoad(t, piece == 0 ? "Road" : ("Road " + std::to_string(piece)).c_str(), part, road,
+                  RoadShape{road.halfWidth, false, true});
+        ++piece;
+    };
+    for (const auto& [gapFrom, gapTo] : MainRoadGaps(r, map->Track())) {
+        lay(gapFrom);
+        from = gapTo;
+    }
+    lay(map->Track().Length());
+    BuildSections(*map, r, map->Track(), road);
     for (size_t i = 0; i < r.subPathList.size(); ++i) {
         const SubPathData& sub = r.subPathList[i];
         if (sub.path.size() < 3 || sub.path.size() % 3 != 0) continue;  // the validator refuses these
@@ -140,13 +157,10 @@ LevelStorageSO BuildLevelStorage(const std::vector<MapRecord>& maps, const MapBu
 
 bool LoadLevelStorage(const std::filesystem::path& folder, const MapBuildSettings& settings, LevelStorageSO& storage,
                       std::string& error) {
-    MapListResult list = LoadMapList(folder);
+    PlayableMaps list = LoadPlayableMaps(folder);
+    for (const std::string& problem : list.problems) pf::Log::Error("level maps: " + problem + "; the map is left out");
     if (!list.Ok()) {
         error = list.error;
-        return false;
-    }
-    if (list.maps.empty()) {
-        error = folder.string() + ": expected level maps (*.json), found none";
         return false;
     }
     storage = BuildLevelStorage(list.maps, settings);

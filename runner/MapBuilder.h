@@ -24,7 +24,8 @@ pf::Template<MapInstance> MapInstanceTemplate(std::shared_ptr<const MapRecord> r
                                               const MapBuildSettings& settings);
 LevelStorageSO BuildLevelStorage(const std::vector<MapRecord>& maps, const MapBuildSettings& settings);
 
-// The main-mode level list: every map of `folder` (content/levels/main), or false with the loader's
-// message (naming the file and the field) and an unchanged `storage`.
+// The main-mode level list: every playable map of `folder` (content/levels/main). A map that does
+// not read or fails the validator is logged (file, field, expectation) and left out; false, with
+// an unchanged `storage`, only when no map is left.
 bool LoadLevelStorage(const std::filesystem::path& folder, const MapBuildSettings& settings, LevelStorageSO& storage,
                       std::string& error);

@@ -15,6 +15,7 @@
 #include "runner/TrapRiuVang.h"
 #include "runner/TrapThanhXoayNgang.h"
 #include "runner/PieceMaterials.h"
+#include "runner/TripathStart.h"
 #include "runner/maps/MapObjectInfo.h"
 
 #include <cmath>
@@ -253,7 +254,8 @@ MapObject* SpeedZone(T type) {
 MapObject* TripathMarker(T type, const char* tag, const Color& color) {
     MapObject* piece = Root(type);
     Part(Tf(piece), "Marker", Box(), PieceLook::Glass(color), Vec3(0.f, 0.02f, 0.f), Vec3(2.f * kRoadHalf, 0.04f, 0.6f));
-    Hit(Tf(piece), Vec3(0.f, 1.f, 0.f), Vec3(2.f * kRoadHalf, 2.f, 0.6f), tag);
+    GameObject* hit = Hit(Tf(piece), Vec3(0.f, 1.f, 0.f), Vec3(2.f * kRoadHalf, 2.f, 0.6f), tag);
+    if (type == T::tripath_start) hit->AddComponent<TripathStart>();
     return piece;
 }
 

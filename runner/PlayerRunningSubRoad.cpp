@@ -1,5 +1,8 @@
 // The running state on sub-roads: the ball (and a little later the rider) leaves the main path
 // for the sub-road's own path, while the carrier hurries on and waits at the sub-road's end.
+// A raised road's path climbs 10 units onto a deck; when the ball rejoins the carrier its height
+// control rises by those 10, so it rides the deck above the carrier until an end-of-sub-road
+// marker drops it (BallHeightOffset 10 until then).
 #include "runner/PlayerRunningState.h"
 
 #include "platform/core/GameObject.h"
@@ -111,9 +114,9 @@ void PlayerRunningState::BallSwitchOver(PlayerCon& player, std::shared_ptr<const
     frame->SetParent(nullptr, true);
     const pf::Vec3 ballAt = ball->Position();
     const pf::Vec3 cameraAt = CameraPosition();
+    // On a raised road the ball rides the sub-road's own path up onto the deck; its height
+    // control stays where it is and takes the deck's height only when the ball rejoins the carrier.
     frame->SetPosition(route->transform->Position());
-    if (!route->IsHalfPath && player.ballHeightControl)
-        player.ballHeightControl->Translate(-player.ballHeightControl->Up() * kRaisedHeight, true);
     ball->SetPosition(ballAt);
     PlaceCameraOffset(frame, cameraAt);
     onHeightControllBallFollowTrans = frame;
@@ -172,8 +175,6 @@ void PlayerRunningState::RiderSwitchOver(PlayerCon& player, std::shared_ptr<cons
     const pf::Vec3 riderAt = rider ? rider->transform->Position() : pf::Vec3(0.f);
     if (!route->IsHalfPath) HumanHeightOffset = kRaisedHeight;
     frame->SetPosition(route->transform->Position());
-    if (!route->IsHalfPath && player.humanHeightControl)
-        player.humanHeightControl->Translate(-player.humanHeightControl->Up() * kRaisedHeight, true);
     if (rider) rider->transform->SetPosition(riderAt);
     onHeightCOntrollHumanFollowTrans = frame;
 

@@ -307,6 +307,7 @@ private:
             side = k + 1 == hops ? 0.0f : (rng_.Chance(0.5f) ? offset : -offset);
             s.checkPointList.push_back(PointAt(track_, at, 0.0f));
             s.jumpPointList.push_back(PointAt(track_, at, side));
+            s.effectList.push_back(k + 1 == hops ? EffectType::GlassPurple : EffectType::GlassGreen);
         }
         map_.startShittyPath = s;
         return at;

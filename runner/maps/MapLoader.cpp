@@ -342,7 +342,26 @@ bool ReadStartPath(Reader& r, const json& v, const std::string& path, StartShitt
     if (!ReadPoints(r, jumps, f.PathOf("jumpPointList"), out.jumpPointList)) return false;
     const json* checks = f.Array("checkPointList", "an array of points", false);
     if (!ReadPoints(r, checks, f.PathOf("checkPointList"), out.checkPointList)) return false;
-    return f.NoOthers();
+    const json* effects = f.Array("effectList", "an array of EffectType values", false);
+    if (r.failed()) return false;
+    if (effects) {
+        for (size_t i = 0; i < effects->size(); ++i) {
+            EffectType e = EffectType::None;
+            if (!r.Enum((*effects)[i], Index(f.PathOf("effectList"), i), "EffectType", e)) return false;
+            out.effectList.push_back(e);
+        }
+    }
+    if (!f.NoOthers()) return false;
+    // Every hop reads its checkpoint, its landing point and its effect by the same index.
+    if (out.isPingPong) {
+        const size_t hops = out.checkPointList.size();
+        if (hops == 0) return r.Fail(f.PathOf("checkPointList"), "at least one checkpoint in hopping mode", checks);
+        if (out.jumpPointList.size() != hops)
+            return r.Fail(f.PathOf("jumpPointList"), "one landing point per checkpoint (" + std::to_string(hops) + ")", jumps);
+        if (out.effectList.size() != hops)
+            return r.Fail(f.PathOf("effectList"), "one landing effect per checkpoint (" + std::to_string(hops) + ")", effects);
+    }
+    return true;
 }
 
 template <class T, class ReadOne>

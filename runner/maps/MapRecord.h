@@ -110,7 +110,8 @@ struct EndSubRoadData {
 };
 
 // The start path: physics mode runs from `startMarker` to `endMarker`; hopping mode (isPingPong)
-// hops to each checkpoint in turn and needs no end marker.
+// hops to each checkpoint in turn and needs no end marker. Hopping needs one landing point and one
+// landing effect per checkpoint.
 struct StartShittyPathData {
     bool isPingPong = false;
     MapNode startMarker;
@@ -120,6 +121,7 @@ struct StartShittyPathData {
     float deadDistThreshold = 2.0f;
     std::vector<pf::Vec3> jumpPointList;
     std::vector<pf::Vec3> checkPointList;
+    std::vector<EffectType> effectList;
     bool operator==(const StartShittyPathData&) const = default;
 };
 

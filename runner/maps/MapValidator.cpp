@@ -682,6 +682,12 @@ private:
                                               std::to_string(s.jumpPointList.size()));
             return;
         }
+        if (s.effectList.size() != s.checkPointList.size()) {
+            Add(field + ".effectList", "expected one landing effect per checkpoint (" +
+                                           std::to_string(s.checkPointList.size()) + "), found " +
+                                           std::to_string(s.effectList.size()));
+            return;
+        }
         float lastAlong = start.along;
         pf::Vec3 lastPoint = s.startMarker.position;
         for (size_t k = 0; k < s.checkPointList.size(); ++k) {

@@ -86,6 +86,9 @@ Json StartPath(const StartShittyPathData& s) {
     j["deadDistThreshold"] = Exact(s.deadDistThreshold);
     j["jumpPointList"] = Points(s.jumpPointList);
     j["checkPointList"] = Points(s.checkPointList);
+    Json effects = Json::array();
+    for (const EffectType e : s.effectList) effects.push_back(int(e));
+    j["effectList"] = effects;
     return j;
 }
 

@@ -176,3 +176,26 @@ PathProjection Project(const PathSamples& path, const pf::Vec3& point) {
 float YawDegrees(const pf::Vec3& direction) {
     return glm::degrees(std::atan2(direction.x, direction.z));
 }
+
+PathSamples Slice(const PathSamples& path, float from, float to) {
+    PathSamples out;
+    if (path.Empty()) return out;
+    from = std::clamp(from, 0.0f, path.Length());
+    to = std::clamp(to, from, path.Length());
+    auto add = [&](const pf::Vec3& p) {
+        if (!out.points.empty() && glm::length(p - out.points.back()) < 1e-5f) return;
+        out.distance.push_back(out.points.empty() ? 0.0f : out.distance.back() + glm::length(p - out.points.back()));
+        out.points.push_back(p);
+    };
+    add(PointAt(path, from, 0.0f));
+    for (size_t i = 0; i < path.points.size(); ++i)
+        if (path.distance[i] > from && path.distance[i] < to) add(path.points[i]);
+    add(PointAt(path, to, 0.0f));
+    return out;
+}
+
+PathSamples Raised(const PathSamples& path, float height) {
+    PathSamples out = path;
+    for (size_t i = 0; i < out.points.size(); ++i) out.points[i] = PointAt(path, path.distance[i], 0.0f, height);
+    return out;
+}

@@ -27,6 +27,12 @@ PathSamples SampleTrack(const MapRecord& map, int perSegment = 16);
 // Catmull-Rom through `points` written in the bezier layout; the path starts at points[0].
 std::vector<pf::Vec3> CatmullRomToBezier(std::span<const pf::Vec3> points);
 
+// The part of the path between arc lengths `from` and `to` (clamped), its ends cut exactly; arc
+// lengths start again at 0.
+PathSamples Slice(const PathSamples& path, float from, float to);
+// The path moved `height` along its up axis everywhere (a raised deck over a road).
+PathSamples Raised(const PathSamples& path, float height);
+
 // Points at equal arc spacing `step` along the path (the last point is always kept).
 std::vector<pf::Vec3> Resample(const PathSamples& path, float step);
 

@@ -6,6 +6,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "runner/MapSections.h"
 #include "runner/RoadMesh.h"
 #include "runner/TrackLook.h"
 
@@ -154,13 +155,20 @@ TEST_F(Levels, EveryShippedTrackIsCoveredByItsRoad) {
     for (int index : {0, 1, 17}) {
         MapInstance* map = Load(index);
         ASSERT_NE(map, nullptr);
-        const pf::Transform* road = map->GetTransform()->Find("Road");
-        ASSERT_NE(road, nullptr);
+        ASSERT_NE(map->GetTransform()->Find("Road"), nullptr);
+        // The main road comes in pieces where a start path lays its own ground.
         size_t vertices = 0;
-        for (int i = 0; i < road->ChildCount(); ++i)
-            vertices += size_t(road->Child(i)->Owner()->GetComponent<pf::MeshRenderer>()->mesh->VertexCount());
+        const pf::Transform* root = map->GetTransform();
+        for (int c = 0; c < root->ChildCount(); ++c) {
+            const pf::Transform* road = root->Child(c);
+            if (road->Owner()->Name().rfind("Road", 0) != 0) continue;
+            for (int i = 0; i < road->ChildCount(); ++i)
+                vertices += size_t(road->Child(i)->Owner()->GetComponent<pf::MeshRenderer>()->mesh->VertexCount());
+        }
+        float gaps = 0.f;
+        for (const auto& [from, to] : MainRoadGaps(*map->record, map->Track())) gaps += to - from;
         // One cross-section per unit of track.
-        EXPECT_GT(vertices, size_t(map->Track().Length()) * 8u) << "map " << index;
+        EXPECT_GT(vertices, size_t(map->Track().Length() - gaps) * 8u) << "map " << index;
     }
 }
 

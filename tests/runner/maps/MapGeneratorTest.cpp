@@ -121,6 +121,7 @@ TEST(MapRoundTrip, EveryOptionalEntryReadsBackThroughAFile) {
     map.startShittyPath->isPingPong = true;
     map.startShittyPath->checkPointList = {{0, 0, 20}, {0, 0, 38}};
     map.startShittyPath->jumpPointList = {{1.25f, 0, 20}, {0, 0, 38}};
+    map.startShittyPath->effectList = {EffectType::GlassGreen, EffectType::None};
     map.startShittyPath->deadDistThreshold = 1.7f;
 
     maptest::TempDir dir;

@@ -10,6 +10,7 @@
 #include "runner/maps/MapLoader.h"
 #include "runner/maps/MapValidator.h"
 #include "runner/maps/MapWriter.h"
+#include "runner/maps/PlayableMaps.h"
 #include "tests/runner/maps/TestMaps.h"
 
 namespace {
@@ -17,6 +18,22 @@ namespace {
 using nlohmann::json;
 
 json ShowcaseJson() { return json::parse(MapToJson(maptest::Showcase())); }
+
+// Turns the showcase's start path into hopping mode with lists of these lengths (effects < 0: none).
+void Hopping(json& j, int checks, int jumps, int effects) {
+    json& s = j["startShittyPath"];
+    s["isPingPong"] = true;
+    s["checkPointList"] = json::array();
+    s["jumpPointList"] = json::array();
+    for (int k = 0; k < checks; ++k) s["checkPointList"].push_back({0.0, 0.0, 40.0 + 15.0 * k});
+    for (int k = 0; k < jumps; ++k) s["jumpPointList"].push_back({1.0, 0.0, 40.0 + 15.0 * k});
+    if (effects < 0) {
+        s.erase("effectList");
+        return;
+    }
+    s["effectList"] = json::array();
+    for (int k = 0; k < effects; ++k) s["effectList"].push_back(9);
+}
 
 struct MalformedCase {
     const char* name;
@@ -66,6 +83,18 @@ const MalformedCase kMalformed[] = {
     {"start path as text", [](json& j) { j["startShittyPath"] = "none"; }, "startShittyPath", "expected an object, found a string"},
     {"landing point as text", [](json& j) { j["startShittyPath"]["jumpPointList"] = {"x"}; },
      "startShittyPath.jumpPointList[0]", "expected an array of 3 finite numbers, found a string"},
+
+    // Hopping reads a checkpoint, a landing point and an effect per hop by one index.
+    {"hops without effects", [](json& j) { Hopping(j, 2, 2, -1); }, "startShittyPath.effectList",
+     "expected one landing effect per checkpoint (2)"},
+    {"hops with a landing point short", [](json& j) { Hopping(j, 2, 1, 2); }, "startShittyPath.jumpPointList",
+     "expected one landing point per checkpoint (2), found an array of 1"},
+    {"hops with an effect too many", [](json& j) { Hopping(j, 2, 2, 3); }, "startShittyPath.effectList",
+     "expected one landing effect per checkpoint (2), found [9,9,9]"},
+    {"hopping without checkpoints", [](json& j) { Hopping(j, 0, 0, 0); }, "startShittyPath.checkPointList",
+     "expected at least one checkpoint in hopping mode"},
+    {"landing effect past the end", [](json& j) { Hopping(j, 1, 1, 1); j["startShittyPath"]["effectList"][0] = 99; },
+     "startShittyPath.effectList[0]", "expected one of the EffectType values"},
 
     // Bad enumeration values.
     {"object type past the end", [](json& j) { j["mapObjectDatas"][0]["mapObjectType"] = 30; }, "mapObjectDatas[0].mapObjectType",
@@ -269,6 +298,45 @@ TEST(MapLoader, DeepNestingIsAnErrorNotACrash) {
     const MapLoadResult result = ParseMap(deep, "deep.json");
     ASSERT_FALSE(result.Ok());
     EXPECT_EQ(result.error.rfind("deep.json: (root): expected a JSON object", 0), 0u) << result.error;
+}
+
+}  // namespace
+
+namespace {
+
+// What the game plays: the good maps, and one message for each one left out.
+TEST(PlayableMaps, LeavesOutABadMapWithOneMessageAndKeepsTheOthers) {
+    maptest::TempDir dir;
+    ASSERT_TRUE(SaveMapFile(dir.Path() / "map_000.json", maptest::Showcase()));
+    json wrongField = ShowcaseJson();
+    wrongField["mapObjectDatas"][0]["duration"] = 3.5;
+    maptest::WriteText(dir.Path() / "map_001.json", wrongField.dump());
+    json offRoad = ShowcaseJson();
+    offRoad["enemyBallList"][0]["position"][0] = 25.0;
+    maptest::WriteText(dir.Path() / "map_002.json", offRoad.dump());
+    ASSERT_TRUE(SaveMapFile(dir.Path() / "map_003.json", maptest::Showcase()));
+
+    const PlayableMaps list = LoadPlayableMaps(dir.Path());
+    ASSERT_TRUE(list.Ok()) << list.error;
+    ASSERT_EQ(list.maps.size(), 2u);
+    EXPECT_EQ(list.files[1].filename(), "map_003.json");
+    ASSERT_EQ(list.problems.size(), 2u);
+    EXPECT_EQ(list.problems[0].rfind((dir.Path() / "map_001.json").string() + ": mapObjectDatas[0].duration: unknown field", 0), 0u)
+        << list.problems[0];
+    EXPECT_EQ(list.problems[1].rfind((dir.Path() / "map_002.json").string() + ": enemyBallList[0].position: the enemy ball is", 0), 0u)
+        << list.problems[1];
+    EXPECT_NE(list.problems[1].find("must lie within 2.85 (the steering range)"), std::string::npos) << list.problems[1];
+    for (const std::string& p : list.problems) EXPECT_EQ(p.find('\n'), std::string::npos);
+}
+
+TEST(PlayableMaps, NoPlayableMapIsAnError) {
+    maptest::TempDir dir;
+    maptest::WriteText(dir.Path() / "map_000.json", "{");
+    const PlayableMaps list = LoadPlayableMaps(dir.Path());
+    EXPECT_FALSE(list.Ok());
+    EXPECT_EQ(list.problems.size(), 1u);
+    EXPECT_NE(list.error.find("none of 1 fit to play"), std::string::npos) << list.error;
+    EXPECT_NE(LoadPlayableMaps(dir.Path() / "missing").error.find("expected a folder of map files"), std::string::npos);
 }
 
 }  // namespace

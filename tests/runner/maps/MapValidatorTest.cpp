@@ -262,12 +262,20 @@ const RuleCase kRules[] = {
          m.startShittyPath->isPingPong = true;
          m.startShittyPath->checkPointList = {{0, 0, 25}, {0, 0, 15}};
          m.startShittyPath->jumpPointList = m.startShittyPath->checkPointList;
+         m.startShittyPath->effectList.assign(2, EffectType::GlassGreen);
      }, "startShittyPath.checkPointList[1]", "ahead of the previous hop"},
     {"landing off the road", [](MapRecord& m) {
          m.startShittyPath->isPingPong = true;
          m.startShittyPath->checkPointList = {{0, 0, 25}};
          m.startShittyPath->jumpPointList = {{5, 0, 25}};
+         m.startShittyPath->effectList = {EffectType::GlassGreen};
      }, "startShittyPath.jumpPointList[0]", "off the centre line"},
+    {"effects short of the hops", [](MapRecord& m) {
+         m.startShittyPath->isPingPong = true;
+         m.startShittyPath->checkPointList = {{0, 0, 25}, {0, 0, 40}};
+         m.startShittyPath->jumpPointList = m.startShittyPath->checkPointList;
+         m.startShittyPath->effectList = {EffectType::GlassGreen};
+     }, "startShittyPath.effectList", "expected one landing effect per checkpoint (2), found 1"},
 };
 
 void PrintTo(const RuleCase& c, std::ostream* os) { *os << c.name; }
