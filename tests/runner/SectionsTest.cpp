@@ -218,6 +218,7 @@ TEST_F(StartPath, ABallSteeredOffTheBridgeFallsAndLosesAtOnce) {
     PlayerInput::moveDist = 0.f;
     EXPECT_LT(BallNode()->LocalPosition().y, -2.f);
     EXPECT_TRUE(LoseOpen());  // at once
+    EXPECT_EQ(Running().loseCause, LoseCause::Fall);
     EXPECT_FALSE(Running().curRunningTween.IsActive());
 }
 
@@ -264,6 +265,7 @@ TEST_F(StartPath, AMissedLandingDropsTheBallAndLosesTwoSecondsLater) {
     SteerTo(-1.5f);  // the wrong side
     ASSERT_TRUE(backend.RunUntil([&] { return Running().isEndGame; }, Frames(3.f)));
     EXPECT_EQ(start->index, 0);
+    EXPECT_EQ(Running().loseCause, LoseCause::Fall);
     EXPECT_TRUE(Free());
     EXPECT_TRUE(PlayerInput::isInputLock);
     EXPECT_FALSE(LoseOpen());
