@@ -39,7 +39,17 @@ std::string Usage() {
            "  --after SECONDS        when to take the screenshot (default 1)\n"
            "  --autoplay N           let the built-in bot play N levels\n"
            "  --mode MODE            main, towerun or snowbrawl (with --autoplay)\n"
-           "  --remote-config SRC    remote configuration from a URL or a file\n";
+           "  --remote-config SRC    remote configuration from a URL or a file\n"
+           "QA settings of the local services (see content/services.json):\n"
+           "  --ad-fill P            ad fill rate from 0 to 1 (0: no ad ever fills)\n"
+           "  --ad-fail WHAT         'load' or 'display': every ad load or display fails\n"
+           "  --ad-seconds S         countdown of every full-screen ad\n"
+           "  --consent-error TEXT   the consent information update fails with TEXT\n"
+           "  --consent-form         the consent form is required (shown at start)\n"
+           "  --remote-timeout S     timeout of the remote-configuration fetch\n"
+           "  --geo-url URL          IP-geolocation endpoint of the region check\n"
+           "  --region-screen        open the region privacy notice at start\n"
+           "  --debug-analytics      skip the events a debug build skips\n";
 }
 
 ParseResult ParseFlags(const std::vector<std::string>& args) {
@@ -51,6 +61,9 @@ ParseResult ParseFlags(const std::vector<std::string>& args) {
         {"--version", [&] { o.version = true; }},
         {"--headless", [&] { o.headless = true; }},
         {"--offline", [&] { o.offline = true; }},
+        {"--consent-form", [&] { o.consentForm = true; }},
+        {"--region-screen", [&] { o.regionScreen = true; }},
+        {"--debug-analytics", [&] { o.debugAnalytics = true; }},
     };
     const std::map<std::string, Setter> valued = {
         {"--frames", [&](const std::string& v) { int n = 0; bool ok = ParseNumber(v, n) && n >= 0; if (ok) o.frames = n; return ok; }},
@@ -64,6 +77,19 @@ ParseResult ParseFlags(const std::vector<std::string>& args) {
         {"--autoplay", [&](const std::string& v) { int n = 0; bool ok = ParseNumber(v, n) && n > 0; if (ok) o.autoplay = n; return ok; }},
         {"--mode", [&](const std::string& v) { o.mode = v; return v == "main" || v == "towerun" || v == "snowbrawl"; }},
         {"--remote-config", [&](const std::string& v) { o.remoteConfig = v; return !v.empty(); }},
+        {"--ad-fill", [&](const std::string& v) {
+             double p = 0; bool ok = ParseNumber(v, p) && p >= 0.0 && p <= 1.0; if (ok) o.adFill = p; return ok; }},
+        {"--ad-fail", [&](const std::string& v) {
+             if (v == "load") o.adFailLoad = true;
+             else if (v == "display") o.adFailDisplay = true;
+             else return false;
+             return true; }},
+        {"--ad-seconds", [&](const std::string& v) {
+             double t = 0; bool ok = ParseNumber(v, t) && t >= 0.0 && t <= 600.0; if (ok) o.adSeconds = t; return ok; }},
+        {"--consent-error", [&](const std::string& v) { o.consentError = v; return !v.empty(); }},
+        {"--remote-timeout", [&](const std::string& v) {
+             double t = 0; bool ok = ParseNumber(v, t) && t >= 0.1 && t <= 120.0; if (ok) o.remoteTimeout = t; return ok; }},
+        {"--geo-url", [&](const std::string& v) { o.geoUrl = v; return !v.empty(); }},
     };
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];

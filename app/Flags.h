@@ -23,6 +23,17 @@ struct Options {
     std::optional<int> autoplay;
     std::string mode = "main";     // main | towerun | snowbrawl
     std::string remoteConfig;
+    // QA overrides of the services' settings (content/services.json).
+    std::optional<double> adFill;        // fill rate of the local ad network, 0..1
+    bool adFailLoad = false;             // every ad load fails
+    bool adFailDisplay = false;          // every ad display fails
+    std::optional<double> adSeconds;     // countdown of every full-screen ad
+    std::string consentError;            // the consent update fails with this text
+    bool consentForm = false;            // the consent form is required
+    std::optional<double> remoteTimeout; // seconds
+    std::string geoUrl;                  // IP-geolocation endpoint
+    bool regionScreen = false;           // open the region notice at start
+    bool debugAnalytics = false;         // behave as a debug build: most events are skipped
 };
 
 struct ParseResult {

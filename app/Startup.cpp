@@ -1,6 +1,8 @@
 #include "app/Startup.h"
 
 #include "autoplay/AutoplayDirector.h"
+#include "base/EnumString.h"
+#include "monetization/ServicesConfig.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "scenes/SceneList.h"
@@ -8,6 +10,32 @@
 #include <cstdio>
 
 namespace app {
+namespace {
+
+bool IsPlayable(const std::string& scene) {
+    return scene == ToString(Scene::Game) || scene == ToString(Scene::Towerun) || scene == ToString(Scene::Snowbrawl);
+}
+
+// The QA flags over the services' settings file.
+void ApplyServiceFlags(const Options& options, const std::string& dataPath) {
+    ServicesOverrides o;
+    o.fillRate = options.adFill;
+    if (options.adFailLoad) o.failLoads = true;
+    if (options.adFailDisplay) o.failDisplays = true;
+    o.adSeconds = options.adSeconds;
+    if (!options.consentError.empty()) o.consentError = options.consentError;
+    if (options.consentForm) o.consentForm = true;
+    if (!options.remoteConfig.empty()) o.remoteConfig = options.remoteConfig;
+    o.remoteTimeout = options.remoteTimeout;
+    if (!options.geoUrl.empty()) o.geolocationUrl = options.geoUrl;
+    if (options.regionScreen) o.regionScreen = true;
+    if (options.debugAnalytics) o.debugAnalytics = true;
+    ServicesConfig& config = ServicesConfig::Current();
+    o.ApplyTo(config);
+    config.Apply(dataPath);
+}
+
+}  // namespace
 
 std::unique_ptr<scenes::GameSystems> StartGame(pf::Engine& engine, const Options& options, const std::string& dataPath,
                                                scenes::Device device, int& exitCode) {
@@ -25,6 +53,7 @@ std::unique_ptr<scenes::GameSystems> StartGame(pf::Engine& engine, const Options
         exitCode = 1;
         return nullptr;
     }
+    ApplyServiceFlags(options, dataPath);
     scenes::RegisterAll(engine);
     if (!options.scene.empty() && !engine.FindScene(options.scene)) {
         std::fprintf(stderr, "numroll: no scene named '%s'\n", options.scene.c_str());
@@ -33,8 +62,16 @@ std::unique_ptr<scenes::GameSystems> StartGame(pf::Engine& engine, const Options
     }
     // The bot starts in the main scene rather than behind the boot bar.
     const std::string first = !options.scene.empty() ? options.scene : options.autoplay ? "Game" : "";
-    if (first.empty()) engine.LoadScene(scenes::kBootPosition);
-    else engine.LoadScene(first);
+    if (first.empty()) {
+        engine.LoadScene(scenes::kBootPosition);
+    } else {
+        // A playable scene opened directly still has the services the boot scenes would have made.
+        if (IsPlayable(first)) {
+            engine.LoadScene(scenes::kServicesPosition, pf::LoadMode::Additive);
+            engine.ProcessSceneLoads();
+        }
+        engine.LoadScene(first);
+    }
     engine.ProcessSceneLoads();
     if (options.autoplay) AutoplayDirector::Create(*options.autoplay);
     exitCode = 0;

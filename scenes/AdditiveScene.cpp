@@ -2,6 +2,7 @@
 // that live for the whole run. Each keeps itself alive across scene loads.
 #include "scenes/SceneList.h"
 
+#include "monetization/ServiceObjects.h"
 #include "platform/core/GameObject.h"
 #include "shell/GCCollecter.h"
 #include "shell/MiniGameManager.h"
@@ -11,8 +12,8 @@ namespace scenes {
 void BuildServices() {
     pf::GameObject::Create("MiniGameManager")->AddComponent<MiniGameManager>();
     pf::GameObject::Create("GCCollecter")->AddComponent<GCCollecter>();
-    // The ad facade with its mediation wrapper and the app-open ad controller join here; the ad
-    // facade must exist once the boot bar is full.
+    // The ad facade must exist once the boot bar is full.
+    BuildAdServices();
 }
 
 }  // namespace scenes

@@ -2,6 +2,7 @@
 // ball turning above the bar and a marker riding along it.
 #include "scenes/SceneList.h"
 
+#include "monetization/ServiceObjects.h"
 #include "platform/anim/AnimationClipDef.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
@@ -134,7 +135,8 @@ void BuildBoot() {
     loading->character = bar.marker;
     loading->alpha = alpha;
     loading->ball = ball;
-    // The analytics wrapper joins this scene (it must exist on the boot screen's first frame).
+    // The analytics wrapper must exist on the boot screen's first frame (it sends start_loading).
+    BuildAnalyticsService();
 }
 
 }  // namespace scenes

@@ -1,6 +1,12 @@
 #include "scenes/GameSystems.h"
 
 #include "data/GameConfigSO.h"
+#include "monetization/MonetizationHooks.h"
+#include "monetization/ServicesConfig.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/services/Consent.h"
+#include "platform/services/RemoteConfig.h"
+#include "platform/services/ServiceLoop.h"
 #include "data/Prefs.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
@@ -61,6 +67,15 @@ GameSystems::GameSystems(pf::Engine& engine, const std::string& dataFolder, Devi
     if (!config_->LoadFile((fs::path(contentDir) / kConfigFile).string(), error) || !shell_->Load(contentDir, error) ||
         !levels_->Load(contentDir, error))
         error_ = error;
+    ServicesConfig& services = ServicesConfig::Current();
+    services = ServicesConfig{};
+    if (error_.empty() && !services.LoadFile((fs::path(contentDir) / ServicesConfig::kFile).string(), error))
+        error_ = error;
+    services.Apply(dataFolder);
+
+    // The services' answers land first in the frame, before anything reads their state.
+    servicePump_ = std::make_unique<pf::ServicePump>();
+    engine.AddSystem(servicePump_.get());
 
     // Registration order is frame order within each phase: the UI routes the pointer after the
     // backend latched it, and submits its quads before the renderer draws them.
@@ -85,6 +100,7 @@ GameSystems::GameSystems(pf::Engine& engine, const std::string& dataFolder, Devi
 // What an editor would have placed in each scene, built from this object's content.
 void GameSystems::FillSlots() {
     InstallShellHooks();
+    InstallMonetizationHooks();
     InstallModelBuilders(*config_);
     AddScreen(UICanvasID::GamePlay, CanvasGameplay::Template);
     ShellContent* shell = shell_.get();
@@ -105,6 +121,11 @@ GameSystems::~GameSystems() {
         if (go && !go->GetTransform()->Parent()) roots.emplace_back(go);
     for (auto& root : roots)
         if (pf::GameObject* go = root.Get()) engine_.DestroyImmediate(go);
+    // The services' pending answers and pages go with the objects they would reach.
+    pf::RemoteConfig::Reset();
+    pf::AdNetwork::Reset();
+    pf::Consent::Reset();
+    pf::ServiceLoop::Clear();
     // The slots hold builders over this object's content.
     for (Scene scene : kPlayable) Slots(scene) = SceneSlots{};
     if (g_current == this) g_current = nullptr;

@@ -11,6 +11,7 @@ class AudioSystem;
 class Engine;
 class PhysicsWorld;
 class RenderSystem;
+class ServicePump;
 class TweenSystem;
 class UiSystem;
 }  // namespace pf
@@ -55,6 +56,7 @@ private:
     std::unique_ptr<GameConfigSO> config_;
     std::unique_ptr<ShellContent> shell_;
     std::unique_ptr<LevelContent> levels_;
+    std::unique_ptr<pf::ServicePump> servicePump_;
     std::unique_ptr<pf::UiSystem> ui_;
     std::unique_ptr<pf::TweenSystem> tweens_;
     std::unique_ptr<pf::PhysicsWorld> physics_;

@@ -64,7 +64,8 @@ TEST(Program, BadFlagExitsTwoWithOneErrorLine) {
 }
 
 TEST(Program, HeadlessRunPrintsItsSummary) {
-    const ProgramRun r = RunNumroll("--headless --frames 120 --seed 1 2>/dev/null");
+    // The demo scene: the boot's ad start-up changes the time scale for a while, the demo never does.
+    const ProgramRun r = RunNumroll("--headless --scene demo --frames 120 --seed 1 2>/dev/null");
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_NE(r.out.find("numroll: frames=120 scene="), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(" time=2.00 timescale="), std::string::npos) << r.out;

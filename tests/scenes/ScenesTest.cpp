@@ -5,6 +5,7 @@
 #include "data/DataManager.h"
 #include "data/PrefKeys.h"
 #include "data/Prefs.h"
+#include "monetization/AdsManager.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -152,6 +153,8 @@ TEST_F(Scenes, TheFirstBootMarkerIsWrittenAndSentOnce) {
 TEST_F(Scenes, TheBallTurnsInRealTimeWhileTheBarWaitsForGameTime) {
     Boot();
     backend.RunFrames(30);
+    // The ad start-up sets the time scale itself (consent, then 1 when it is done): pause after it.
+    ASSERT_TRUE(backend.RunUntil([] { return AdsManager::Ins() && AdsManager::Ins()->_isAdsSetupDone; }, 600));
     CanvasLoading* loading = Loading();
     pf::Time().timeScale = 0.f;
     const float bar = loading->slider->Value();

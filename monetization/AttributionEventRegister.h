@@ -1,0 +1,17 @@
+#pragma once
+// The attribution events of the game: one operation per event, values as text.
+#include <string>
+
+class AttributionEventRegister {
+public:
+    AttributionEventRegister() = delete;
+
+    static void af_level_achieved(int level);  // "af_level" = level + 1
+    static void af_inters_ad_eligible();
+    static void af_inters_api_called();
+    static void af_inters_displayed();
+    static void af_rewarded_ad_eligible();
+    static void af_rewarded_api_called();
+    static void af_rewarded_displayed();
+    static void af_rewarded_ad_completed();
+};

@@ -1,0 +1,86 @@
+#include "platform/services/ServiceLoop.h"
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <vector>
+
+namespace pf::ServiceLoop {
+namespace {
+
+struct Timed {
+    std::uint64_t id;
+    double at;
+    Task task;
+};
+
+std::vector<Timed> g_timed;
+std::uint64_t g_nextId = 1;
+std::mutex g_postMutex;
+std::vector<Task> g_posted;  // guarded by g_postMutex
+std::vector<std::uint64_t> g_cancelled;  // cancelled while their pump runs
+
+}  // namespace
+
+double Now() {
+    if (Engine::Exists()) return Time().unscaledTime;
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::uint64_t After(double seconds, Task task) {
+    const std::uint64_t id = g_nextId++;
+    g_timed.push_back({id, Now() + std::max(0.0, seconds), std::move(task)});
+    return id;
+}
+
+void Cancel(std::uint64_t id) {
+    std::erase_if(g_timed, [id](const Timed& t) { return t.id == id; });
+    g_cancelled.push_back(id);
+}
+
+void Post(Task task) {
+    std::lock_guard lock(g_postMutex);
+    g_posted.push_back(std::move(task));
+}
+
+void Pump() {
+    std::vector<Task> posted;
+    {
+        std::lock_guard lock(g_postMutex);
+        posted.swap(g_posted);
+    }
+    for (Task& t : posted)
+        if (t) t();
+
+    // Due tasks in the order they fall due; a task added meanwhile waits for the next pump.
+    const double now = Now();
+    std::vector<Timed> due;
+    for (auto it = g_timed.begin(); it != g_timed.end();) {
+        if (it->at <= now) {
+            due.push_back(std::move(*it));
+            it = g_timed.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    std::stable_sort(due.begin(), due.end(), [](const Timed& a, const Timed& b) { return a.at < b.at; });
+    g_cancelled.clear();
+    for (Timed& t : due)
+        if (t.task && std::find(g_cancelled.begin(), g_cancelled.end(), t.id) == g_cancelled.end()) t.task();
+    g_cancelled.clear();
+}
+
+void Clear() {
+    g_timed.clear();
+    g_cancelled.clear();
+    std::lock_guard lock(g_postMutex);
+    g_posted.clear();
+}
+
+std::size_t PendingCount() {
+    std::lock_guard lock(g_postMutex);
+    return g_timed.size() + g_posted.size();
+}
+
+}  // namespace pf::ServiceLoop
