@@ -1,6 +1,10 @@
 #include "autoplay/AutoplayDirector.h"
 
+#include "autoplay/AutoplayEnding.h"
+
 #include "data/DataManager.h"
+#include "data/GameData.h"
+#include "endings/PlayerBonusState.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -15,6 +19,7 @@
 #include "runner/PlayerInput.h"
 #include "runner/PlayerRunningState.h"
 #include "shell/GameManager.h"
+#include "shell/UIManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,9 +51,9 @@ AutoplayDirector* AutoplayDirector::Create(int levels) {
 std::string AutoplayDirector::Line(const AutoplayResult& r) {
     std::string result = r.reachedEnd ? "end" : "lose";
     if (!r.reachedEnd) result += " cause=" + std::string(r.cause == LoseCause::None ? "timeout" : LoseCauseName(r.cause));
-    char line[200];
-    std::snprintf(line, sizeof line, "level=%d map=%d ending=%s result=%s score=%d frames=%llu", r.level, r.map,
-                  std::string(ToString(r.ending)).c_str(), result.c_str(), r.score, (unsigned long long)r.frames);
+    char line[224];
+    std::snprintf(line, sizeof line, "level=%d map=%d ending=%s result=%s score=%d frames=%llu earned=%d", r.level, r.map,
+                  std::string(ToString(r.ending)).c_str(), result.c_str(), r.score, (unsigned long long)r.frames, r.earned);
     return line;
 }
 
@@ -80,6 +85,8 @@ void AutoplayDirector::OnLateUpdate() {
     if (running->isEndGame || frames > kMaxFramesPerLevel) {
         if (frames > kMaxFramesPerLevel) pf::Log::Warning("autoplay: the run did not end in time; counted as lost");
         Finish(*player, false);
+    } else if (PlayerBonusState* bonus = PlayerBonusState::Of(*player); bonus && player->currentState == bonus) {
+        PlayEnding(*player, *bonus);
     } else if (!player->IsRunning()) {
         Finish(*player, true);
     } else {
@@ -143,7 +150,19 @@ void AutoplayDirector::Steer(PlayerCon& player) {
         target = std::clamp(lane_, -running.maxSideMove, running.maxSideMove);
     }
 
-    const float delta = target - running.targetSidePos;
+    DragBy(target - running.targetSidePos);
+}
+
+void AutoplayDirector::PlayEnding(PlayerCon& player, const PlayerBonusState& bonus) {
+    if (bonus.EndScreenDue()) {
+        Finish(player, true);
+        return;
+    }
+    if (const std::optional<float> target = AutoplayEnding::Target(player, bonus)) DragBy(*target - bonus.targetSidePos);
+    else ReleasePointer();
+}
+
+void AutoplayDirector::DragBy(float delta) {
     if (!pressed_) {
         pointerX_ = 0.5f * float(pf::App::ScreenWidth());
         pf::Input::FeedDown(kPointerId, pf::Vec2(pointerX_, kPointerY));
@@ -172,6 +191,10 @@ void AutoplayDirector::Finish(PlayerCon& player, bool reachedEnd) {
     current_.cause = !reachedEnd && player.runningState ? player.runningState->loseCause : LoseCause::None;
     current_.score = player.playerBall ? player.playerBall->Score : 0;
     current_.frames = pf::Time().frameCount - startFrame_;
+    if (const LevelManager* levels = LevelManager::Ins()) {
+        current_.earned = reachedEnd ? levels->EarnedMoney : 0;
+        if (levels->CurMap) current_.ending = levels->CurMap->endType;
+    }
     results.push_back(current_);
     if (onLevel) onLevel(current_);
     else {
@@ -183,6 +206,13 @@ void AutoplayDirector::Finish(PlayerCon& player, bool reachedEnd) {
     if (reachedEnd) {
         // What the end-of-level screen does before the next level.
         GameData& data = PlayerCon::Data();
+        // Until the end-of-level screen exists the bot pays what it would, into the record.
+        const UIManager* ui = UIManager::Ins();
+        if (!ui || !ui->IsUICanvasOpened(UICanvasID::EndGame)) {
+            const int pay = AutoplayEnding::Payout(current_.earned, data.incomeMoneyValue);
+            if (DataManager* manager = DataManager::Ins()) manager->ChangeMoney(pay);
+            else data.money += pay;
+        }
         data.level += 1;
         if (LevelManager* levels = LevelManager::Ins()) data.curLevelPrefabs = levels->GetLevel();
     }

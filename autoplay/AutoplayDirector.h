@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+class PlayerBonusState;
 class PlayerCon;
 
 struct AutoplayResult {
@@ -27,6 +28,7 @@ struct AutoplayResult {
     LoseCause cause = LoseCause::None;  // of a lost level; None for one that ran out of time
     int score = 0;         // the ball's score when the run ended
     uint64_t frames = 0;   // from the start press to the end of the run
+    int earned = 0;        // the level's EarnedMoney when its ending finished
 };
 
 class AutoplayDirector : public pf::Behaviour {
@@ -42,7 +44,8 @@ public:
 
     bool Done() const { return int(results.size()) >= levelsToPlay; }
     // The line printed for a level: level=<n> map=<index> ending=<kind> result=<end|lose> score=<s>
-    // frames=<f>; a loss adds its cause after the result: result=lose cause=<zero|obstacle|enemy|fall|timeout>.
+    // frames=<f> earned=<money>; a loss adds its cause after the result:
+    // result=lose cause=<zero|obstacle|enemy|fall|timeout>.
     static std::string Line(const AutoplayResult& result);
     // A director on its own object that survives scene loads.
     static AutoplayDirector* Create(int levels);
@@ -54,6 +57,11 @@ private:
     enum class Phase { Waiting, Running, Done };
     void TryStart(PlayerCon& player);
     void Steer(PlayerCon& player);
+    // Once the run hands over to the ending: steers where the ending asks for it, and finishes
+    // the level when the end-of-level screen is due.
+    void PlayEnding(PlayerCon& player, const PlayerBonusState& bonus);
+    // Moves the finger by `delta` side units (pressing first, re-gripping at the screen's edge).
+    void DragBy(float delta);
     void Finish(PlayerCon& player, bool reachedEnd);
     void ReleasePointer();
 

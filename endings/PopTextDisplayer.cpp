@@ -37,7 +37,9 @@ void PopTextDisplayer::Push(PopText* popped) {
     pool.emplace_back(popped);
 }
 
-void PopTextDisplayer::Pop(int num) {
+void PopTextDisplayer::Pop(int num) { PopLabel(TextOf(num), num < 0); }
+
+void PopTextDisplayer::PopLabel(const std::string& label, bool minus) {
     PopText* t = nullptr;
     while (!t && !pool.empty()) {
         t = pool.back().Get();
@@ -52,16 +54,15 @@ void PopTextDisplayer::Pop(int num) {
     if (!t->transform) t->transform = t->GetTransform();
     if (!t->text) t->text = t->GetComponent<pf::WorldText>();
     text = t;
-    const bool minus = num < 0;
     const PopFont& font = minus ? minusFont : plusFont;
-    if (pf::WorldText* label = t->text) {
-        label->text = TextOf(num);
+    if (pf::WorldText* shown = t->text) {
+        shown->text = label;
         const pf::Vec4 color = minus ? minusColor : plusColor;
-        label->color = pf::Vec4(color.r, color.g, color.b, 0.f);
-        label->size = font.size;
-        label->bold = font.bold;
-        label->outline = font.outline;
-        label->outlineColor = font.outlineColor;
+        shown->color = pf::Vec4(color.r, color.g, color.b, 0.f);
+        shown->size = font.size;
+        shown->bold = font.bold;
+        shown->outline = font.outline;
+        shown->outlineColor = font.outlineColor;
     }
     t->transform->SetLocalPosition(pf::Vec3(0.f));
     t->Pop(this, height, duration, upCurve, alphaCurve);

@@ -36,6 +36,8 @@ public:
 
     // Shows "+n" (n ≥ 0, so 0 shows +0) or n with its own minus sign.
     void Pop(int num);
+    // Shows any label, in the minus or the plus colour and font (money payouts of the endings).
+    void PopLabel(const std::string& label, bool minus = false);
     // Returns a text to the pool (once): its alpha goes to 0.
     void Push(PopText* popped);
     bool IsPooled(const PopText* popped) const;

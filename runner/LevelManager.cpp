@@ -10,6 +10,7 @@
 #include "platform/core/Template.h"
 #include "runner/MapInstance.h"
 #include "runner/MapObject.h"
+#include "runner/RunnerLinks.h"
 #include "runner/TrackLook.h"
 #include "shell/GameHooks.h"
 #include "shell/UIManager.h"
@@ -68,20 +69,13 @@ void LevelManager::NormalModeEnding() {
     MapInstance* map = CurMap;
     if (!map) return;
     if (map->isBeizerPath) map->LoadObject();
-    // ENDING-BUILD: BreakBlockBuilder.baseBeizerPathObject shown exactly on bezier maps.
+    RunnerLinks::Call(RunnerLinks::showBezierBase, map->isBeizerPath);
     if (level >= kMapsKeepingTheirEnding) map->endType = EnumAt<EndLevelType>(pf::Random::Range(0, 3));
     switch (map->endType) {
-        case EndLevelType::KickBall:
-            // ENDING-BUILD: hide the wall builder's object; NewEnding.GenerateEndingKickBall(40,
-            // endRoadLength, endStartPoint, endEndPoint, lastRoadPos).
-            break;
-        case EndLevelType::EnemyBall:
-            // ENDING-BUILD: BreakBlockBuilder.Setup(endStartPoint, endEndPoint), DisableOldEnding;
-            // NewEnding.GenerateEndingEnemyBall(40, endStartPoint, endEndPoint).
-            break;
+        case EndLevelType::KickBall: RunnerLinks::Call(RunnerLinks::buildKickBallEnding, *map); break;
+        case EndLevelType::EnemyBall: RunnerLinks::Call(RunnerLinks::buildEnemyBallEnding, *map); break;
         case EndLevelType::Original:
-            // ENDING-BUILD: hide NewEnding's object; BreakBlockBuilder.numOfRow = CalculateBreakBlockRow(),
-            // Setup(endStartPoint, endEndPoint), Build().
+            RunnerLinks::Call(RunnerLinks::buildBreakBlockEnding, *map, CalculateBreakBlockRow());
             break;
     }
 }
@@ -153,7 +147,7 @@ void LevelManager::UnloadMap() {
         pf::Destroy(map->Owner());
     }
     CurMap = nullptr;
-    // ENDING-BUILD: BreakBlockBuilder.RetrieveBlock.
+    RunnerLinks::Call(RunnerLinks::retrieveBreakBlocks);
 }
 
 void LevelManager::ReloadMap() {

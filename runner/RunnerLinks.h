@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+class MapInstance;
 class UICanvas;
 
 namespace RunnerLinks {
@@ -26,6 +27,20 @@ inline std::function<void(const std::string& level, int failCount)> level_fail;
 inline std::function<void(const std::string& level, const std::string& status, const std::string& duration,
                           std::string_view charSkin, std::string_view ballSkin)>
     g_game_end;
+// The end of a won level (the bonus state sends them).
+inline std::function<void(const std::string& level, int playTime)> level_complete;  // whole seconds
+inline std::function<void(const std::string& label)> level_check_point_end;
+inline std::function<void(const std::string& level)> player_reach_end;
+// Attribution: "af_level_achieved" with "af_level" = the level number.
+inline std::function<void(const std::string& level)> af_level_achieved;
+
+// --- the level's ending (endings/: the break-block wall builder and NewEnding) ----------------
+// The level manager has the ending's objects built through these when it loads a map.
+inline std::function<void(bool shown)> showBezierBase;       // BreakBlockBuilder.baseBeizerPathObject
+inline std::function<void(MapInstance& map)> buildKickBallEnding;
+inline std::function<void(MapInstance& map)> buildEnemyBallEnding;
+inline std::function<void(MapInstance& map, int rows)> buildBreakBlockEnding;
+inline std::function<void()> retrieveBreakBlocks;            // BreakBlockBuilder.RetrieveBlock
 
 // --- remote flags (defaults: the remote configuration's own defaults) ---------------------------
 inline std::function<bool()> isSpeedUpOnRoad;                  // Is_Speed_Up_On_Road, false

@@ -16,7 +16,9 @@
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UiSystem.h"
 #include "scenes/SceneList.h"
+#include "endings/EndingRig.h"
 #include "endings/PopTextDisplayer.h"
+#include "scenes/EndingHud.h"
 #include "runner/LevelRig.h"
 #include "runner/PlayerBalls.h"
 #include "runner/PlayerCon.h"
@@ -103,6 +105,8 @@ void GameSystems::FillSlots() {
     InstallMonetizationHooks();
     InstallModelBuilders(*config_);
     AddScreen(UICanvasID::GamePlay, CanvasGameplay::Template);
+    EndingRig::Install(*config_);
+    LinkEndingsToHud();
     ShellContent* shell = shell_.get();
     LevelContent* levels = levels_.get();
     for (Scene scene : kPlayable) Slots(scene).audioManager = [shell] { BuildAudioManager(*shell); };
@@ -111,8 +115,12 @@ void GameSystems::FillSlots() {
     game.cameraCon = [shell] { BuildCameraRig(*shell, nullptr); };  // the player controller links itself
     game.levelManager = [levels] { BuildLevelManager(*levels); };
     game.playerCon = [] {
-        if (PlayerCon* player = CreatePlayerRig()) AttachPopTexts(*player);
+        if (PlayerCon* player = CreatePlayerRig()) {
+            AttachPopTexts(*player);
+            EndingRig::InstallBonusState(*player);
+        }
     };
+    game.breakBlockBuilder = [] { EndingRig::BuildSceneObjects(); };
 }
 
 GameSystems::~GameSystems() {
