@@ -154,6 +154,10 @@ void AutoplayDirector::Steer(PlayerCon& player) {
 }
 
 void AutoplayDirector::PlayEnding(PlayerCon& player, const PlayerBonusState& bonus) {
+    if (!inEnding_) {
+        inEnding_ = true;  // the line reports the score the run ended with, before the ending spends it
+        current_.score = player.playerBall ? player.playerBall->Score : 0;
+    }
     if (bonus.EndScreenDue()) {
         Finish(player, true);
         return;
@@ -189,7 +193,8 @@ void AutoplayDirector::Finish(PlayerCon& player, bool reachedEnd) {
     ReleasePointer();
     current_.reachedEnd = reachedEnd;
     current_.cause = !reachedEnd && player.runningState ? player.runningState->loseCause : LoseCause::None;
-    current_.score = player.playerBall ? player.playerBall->Score : 0;
+    if (!inEnding_) current_.score = player.playerBall ? player.playerBall->Score : 0;
+    inEnding_ = false;
     current_.frames = pf::Time().frameCount - startFrame_;
     if (const LevelManager* levels = LevelManager::Ins()) {
         current_.earned = reachedEnd ? levels->EarnedMoney : 0;

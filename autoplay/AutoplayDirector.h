@@ -76,5 +76,6 @@ private:
     uint64_t startFrame_ = 0;
     float lane_ = 0.f;
     bool pressed_ = false;
+    bool inEnding_ = false;
     float pointerX_ = 0.f;
 };
