@@ -5,6 +5,7 @@
 #include "monetization/ServicesConfig.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/Consent.h"
+#include "platform/services/GeoLocation.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/ServiceLoop.h"
 #include "data/Prefs.h"
@@ -131,6 +132,7 @@ GameSystems::~GameSystems() {
         if (pf::GameObject* go = root.Get()) engine_.DestroyImmediate(go);
     // The services' pending answers and pages go with the objects they would reach.
     pf::RemoteConfig::Reset();
+    pf::GeoLocation::Reset();
     pf::AdNetwork::Reset();
     pf::Consent::Reset();
     pf::ServiceLoop::Clear();

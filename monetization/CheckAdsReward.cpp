@@ -1,0 +1,79 @@
+#include "monetization/CheckAdsReward.h"
+
+#include "base/Yielders.h"
+#include "monetization/AdsManager.h"
+#include "monetization/MediationManager.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+
+void CheckAdsReward::OnEnable() {
+    pf::CanvasGroup* group = GetComponent<pf::CanvasGroup>();
+    if (!group) group = Owner()->AddComponent<pf::CanvasGroup>();
+    group_ = group;
+    if (pf::Image* icon = imgIconAds.Get()) iconSize_ = icon->GetComponent<pf::RectTransform>()->SizeDelta();
+    isLoadNeeded = true;
+    isAds = false;
+    isAdsOld = true;
+    StartRoutine(Check());
+}
+
+pf::Routine CheckAdsReward::Check() {
+    for (;;) {
+        if (imgIconAds.Get()) {
+            if (isLoadNeeded) {
+                if (isAds != isAdsOld) {
+                    isAdsOld = isAds;
+                    if (isAds) SetAvailableLook();
+                    else SetUnavailableLook();
+                }
+                const AdsManager* ads = AdsManager::Ins();
+                const MediationManager* mediation = MediationManager::Ins();
+                const bool reachable = pf::App::InternetReachability() != pf::Reachability::NotReachable;
+                isAds = (ads && ads->isMkt) || (reachable && mediation && mediation->isRewardedVideoAvailable());
+            } else {
+                SetAvailableLook();
+            }
+        }
+        co_await Yielders::Get(kCheckSeconds);
+    }
+}
+
+void CheckAdsReward::RestoreIcon() {
+    if (pf::Image* icon = imgIconAds.Get()) icon->GetComponent<pf::RectTransform>()->SetSizeDelta(iconSize_);
+}
+
+void CheckAdsReward::SetAvailableLook() {
+    if (pf::CanvasGroup* g = group_.Get()) {
+        g->interactable = true;
+        g->blocksRaycasts = true;
+        g->alpha = 1.f;
+    }
+    RestoreIcon();
+    turning_ = false;
+    angle_ = 0.f;
+    if (pf::Image* icon = imgIconAds.Get()) icon->GetTransform()->SetLocalEuler(pf::Vec3(0.f));
+    if (pf::Image* button = btnImg.Get()) button->color = imgOn;
+}
+
+void CheckAdsReward::SetUnavailableLook() {
+    if (pf::CanvasGroup* g = group_.Get()) {
+        g->interactable = false;
+        g->alpha = 1.f;
+    }
+    RestoreIcon();
+    turning_ = true;
+}
+
+// The unavailable icon turns one full turn (about the view axis, clockwise) every two seconds.
+void CheckAdsReward::OnUpdate() {
+    if (!turning_) return;
+    pf::Image* icon = imgIconAds.Get();
+    if (!icon) return;
+    angle_ -= 360.f / kTurnSeconds * pf::Time().deltaTime;
+    if (angle_ <= -360.f) angle_ += 360.f;
+    icon->GetTransform()->SetLocalEuler(pf::Vec3(0.f, 0.f, angle_));
+}
