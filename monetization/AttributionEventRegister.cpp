@@ -2,8 +2,8 @@
 
 #include "platform/services/Attribution.h"
 
-void AttributionEventRegister::af_level_achieved(int level) {
-    pf::Attribution::LogEvent("af_level_achieved", {{"af_level", std::to_string(level + 1)}});
+void AttributionEventRegister::af_level_achieved(const std::string& afLevel) {
+    pf::Attribution::LogEvent("af_level_achieved", {{"af_level", afLevel}});
 }
 void AttributionEventRegister::af_inters_ad_eligible() { pf::Attribution::LogEvent("af_inters_ad_eligible"); }
 void AttributionEventRegister::af_inters_api_called() { pf::Attribution::LogEvent("af_inters_api_called"); }

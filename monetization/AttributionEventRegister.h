@@ -6,7 +6,7 @@ class AttributionEventRegister {
 public:
     AttributionEventRegister() = delete;
 
-    static void af_level_achieved(int level);  // "af_level" = level + 1
+    static void af_level_achieved(const std::string& afLevel);  // "af_level": the won level + 1
     static void af_inters_ad_eligible();
     static void af_inters_api_called();
     static void af_inters_displayed();

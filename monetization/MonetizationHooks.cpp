@@ -3,6 +3,7 @@
 #include "monetization/AdsManager.h"
 #include "monetization/AnalyticsManager.h"
 #include "monetization/AppOpenAdsManager.h"
+#include "monetization/AttributionEventRegister.h"
 #include "runner/RunnerLinks.h"
 #include "shell/GameHooks.h"
 
@@ -35,6 +36,16 @@ void InstallMonetizationHooks() {
     RunnerLinks::g_game_end = [](const std::string& level, const std::string& status, const std::string& duration,
                                  std::string_view charSkin, std::string_view ballSkin) {
         AnalyticsManager::g_game_end(level, status, duration, std::string(charSkin), std::string(ballSkin));
+    };
+    RunnerLinks::level_complete = [](const std::string& level, int playTime) {
+        AnalyticsManager::level_complete(level, playTime);
+    };
+    RunnerLinks::level_check_point_end = [](const std::string& label) { AnalyticsManager::level_check_point_end(label); };
+    RunnerLinks::player_reach_end = [](const std::string& level) { AnalyticsManager::player_reach_end(level); };
+    RunnerLinks::af_level_achieved = [](const std::string& afLevel) { AttributionEventRegister::af_level_achieved(afLevel); };
+    RunnerLinks::isSlowDownOnBumper = [] {
+        const AdsManager* ads = AdsManager::Ins();
+        return ads && ads->Is_SlowDown_On_Bumper;
     };
     RunnerLinks::isSpeedUpOnRoad = [] {
         const AdsManager* ads = AdsManager::Ins();
