@@ -25,7 +25,12 @@
 #include "runner/PlayerCon.h"
 #include "runner/PlayerRig.h"
 #include "runner/models/ModelBuilders.h"
+#include "screens/CanvasEndGame.h"
 #include "screens/CanvasGameplay.h"
+#include "screens/CanvasHome.h"
+#include "screens/CanvasHomeUnlock.h"
+#include "screens/CanvasLose.h"
+#include "screens/CanvasSetting.h"
 #include "shell/ShellContent.h"
 #include "shell/ShellRig.h"
 
@@ -108,6 +113,11 @@ void GameSystems::FillSlots() {
     AddScreen(UICanvasID::GamePlay, CanvasGameplay::Template);
     EndingRig::Install(*config_);
     LinkEndingsToHud();
+    AddScreen(UICanvasID::Home, CanvasHome::Template);
+    AddScreen(UICanvasID::Setting, CanvasSetting::Template);
+    AddScreen(UICanvasID::EndGame, CanvasEndGame::Template);
+    AddScreen(UICanvasID::Lose, CanvasLose::Template);
+    AddScreen(UICanvasID::HomeUnlock, CanvasHomeUnlock::Template);
     ShellContent* shell = shell_.get();
     LevelContent* levels = levels_.get();
     for (Scene scene : kPlayable) Slots(scene).audioManager = [shell] { BuildAudioManager(*shell); };

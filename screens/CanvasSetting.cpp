@@ -1,0 +1,143 @@
+#include "screens/CanvasSetting.h"
+
+#include "data/GameData.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "screens/ScreenKit.h"
+#include "shell/AudioManager.h"
+#include "shell/GameManager.h"
+
+using namespace ScreenKit;
+using pf::Vec2;
+using pf::Vec4;
+
+namespace {
+
+void SetPair(pf::Button* open, pf::Button* close, bool on) {
+    Show(open, on);
+    Show(close, !on);
+}
+
+AudioManager* Audio() { return AudioManager::Ins(); }
+
+}  // namespace
+
+void CanvasSetting::OnOpenCanvas() {
+    UICanvas::OnOpenCanvas();
+    const GameData* data = Record();
+    SetUpSoundButton(!data || data->isSoundOn);
+    SetupMusicButton(!data || data->isMusicOn);
+    SetupVibrateButton(!data || data->isVibrateOn);
+    ShowMRECs();
+    HideBanner();
+    Show(privacyObject, IsPrivacyOptionRequired());
+    PopIn(panel);
+}
+
+void CanvasSetting::SetUpSoundButton(bool on) { SetPair(soundOpenButton, soundCloseButton, on); }
+void CanvasSetting::SetupMusicButton(bool on) { SetPair(musicOpenButton, musicCloseButton, on); }
+void CanvasSetting::SetupVibrateButton(bool on) { SetPair(vibrateOpenButton, vibrateCloseButton, on); }
+
+void CanvasSetting::OnClickSoundOpenButton() {
+    Sound(SoundType::StoreClick);
+    if (AudioManager* audio = Audio()) audio->SetSoundState(false);
+    SaveNow();
+    SetUpSoundButton(false);
+}
+
+void CanvasSetting::OnClickSoundCloseButton() {
+    if (AudioManager* audio = Audio()) audio->SetSoundState(true);
+    Sound(SoundType::StoreClick);
+    SaveNow();
+    SetUpSoundButton(true);
+}
+
+void CanvasSetting::OnClickMusicOpenButton() {
+    Sound(SoundType::StoreClick);
+    if (AudioManager* audio = Audio()) audio->SetMusicState(false);
+    SaveNow();
+    SetupMusicButton(false);
+}
+
+void CanvasSetting::OnClickMusicCloseButton() {
+    Sound(SoundType::StoreClick);
+    if (AudioManager* audio = Audio()) audio->SetMusicState(true);
+    SaveNow();
+    SetupMusicButton(true);
+}
+
+void CanvasSetting::OnClickVibrateOpenButton() {
+    Sound(SoundType::StoreClick);
+    if (AudioManager* audio = Audio()) audio->SetVibrateState(false);
+    SaveNow();
+    SetupVibrateButton(false);
+}
+
+void CanvasSetting::OnClickVibrateCloseButton() {
+    Sound(SoundType::StoreClick);
+    if (AudioManager* audio = Audio()) audio->SetVibrateState(true);
+    SaveNow();
+    SetupVibrateButton(true);
+}
+
+void CanvasSetting::OnClickPrivacyButton() { ShowPrivacyOptionsForm(privacyObject); }
+
+void CanvasSetting::OnClickExitButton() {
+    Sound(SoundType::StoreClick);
+    if (GameManager* game = GameManager::Ins()) game->UnpauseGame();
+    ReShowBanner();
+    Close();
+}
+
+namespace {
+
+// One row: the label, and the on/off pair in the same place.
+void Row(pf::Component* panel, CanvasSetting* screen, const char* label, const char* glyph, float y, pf::Button*& open,
+         pf::Button*& close, void (CanvasSetting::*onOpen)(), void (CanvasSetting::*onClose)()) {
+    pf::Image* icon = pf::ui::MakeIcon(panel, glyph, Vec2(90.f), Vec4(0.3f, 0.35f, 0.5f, 1.f));
+    icon->Rect()->Place(Vec2(0.5f, 1.f), Vec2(-280.f, y), Vec2(90.f));
+    pf::Text* text = pf::ui::MakeText(panel, label, Look(60.f, pf::ui::kWhite, pf::Align::MiddleLeft), Vec2(300.f, 90.f));
+    text->Rect()->Place(Vec2(0.5f, 1.f), Vec2(-60.f, y), Vec2(300.f, 90.f));
+    open = ScreenKit::Button(panel, "ON", Vec2(200.f, 110.f), pf::ui::kGreen, {});
+    open->Rect()->Place(Vec2(0.5f, 1.f), Vec2(230.f, y), Vec2(200.f, 110.f));
+    Bind(open, screen, onOpen);
+    close = ScreenKit::Button(panel, "OFF", Vec2(200.f, 110.f), kGrey, {});
+    close->Rect()->Place(Vec2(0.5f, 1.f), Vec2(230.f, y), Vec2(200.f, 110.f));
+    Bind(close, screen, onClose);
+}
+
+}  // namespace
+
+UICanvas* CanvasSetting::Template() {
+    pf::Canvas* canvas = pf::ui::MakeCanvas("CanvasSetting", kSettingOrder);
+    auto* screen = canvas->Owner()->AddComponent<CanvasSetting>();
+    const Popup popup = MakePopup(canvas, Vec2(860.f, 1000.f), Vec2(0.f, 120.f));
+    popup.panel->color = Vec4(0.22f, 0.3f, 0.5f, 1.f);
+    screen->panel = popup.panel->GetTransform();
+    Title(popup.panel, "SETTINGS", -90.f);
+    Row(popup.panel, screen, "Sound", "\xE2\x99\xAA", -260.f, screen->soundOpenButton, screen->soundCloseButton,  // ♪
+        &CanvasSetting::OnClickSoundOpenButton, &CanvasSetting::OnClickSoundCloseButton);
+    Row(popup.panel, screen, "Music", "\xE2\x99\xAB", -420.f, screen->musicOpenButton, screen->musicCloseButton,  // ♫
+        &CanvasSetting::OnClickMusicOpenButton, &CanvasSetting::OnClickMusicCloseButton);
+    Row(popup.panel, screen, "Vibrate", "\xE2\x89\x8B", -580.f, screen->vibrateOpenButton, screen->vibrateCloseButton,  // ≋
+        &CanvasSetting::OnClickVibrateOpenButton, &CanvasSetting::OnClickVibrateCloseButton);
+
+    pf::GameObject* privacy = pf::ui::MakeObject("Privacy", popup.panel);
+    privacy->GetComponent<pf::RectTransform>()->Place(Vec2(0.5f, 0.f), Vec2(0.f, 250.f), Vec2(600.f, 110.f));
+    screen->privacyButton = ScreenKit::Button(privacy->GetComponent<pf::RectTransform>(), "Privacy options",
+                                              Vec2(600.f, 110.f), pf::ui::kBlue, {}, 50.f);
+    Bind(screen->privacyButton, screen, &CanvasSetting::OnClickPrivacyButton);
+    screen->privacyObject = privacy;
+
+    pf::Button* exit = ScreenKit::Button(popup.panel, "OK", Vec2(360.f, 130.f), pf::ui::kGreen, {}, 64.f);
+    exit->Rect()->Place(Vec2(0.5f, 0.f), Vec2(0.f, 90.f), Vec2(360.f, 130.f));
+    Bind(exit, screen, &CanvasSetting::OnClickExitButton);
+    pf::Button* cross = RoundButton(popup.panel, "\xE2\x9C\x95", 100.f, kRed, {});  // ✕
+    cross->Rect()->Place(Vec2(1.f, 1.f), Vec2(-20.f, -20.f), Vec2(100.f));
+    Bind(cross, screen, &CanvasSetting::OnClickExitButton);
+    return screen;
+}

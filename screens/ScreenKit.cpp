@@ -1,0 +1,263 @@
+#include "screens/ScreenKit.h"
+
+#include "data/AssetHolder.h"
+#include "data/DataManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "shell/AudioManager.h"
+#include "shell/UICanvas.h"
+
+namespace ScreenKit {
+
+using pf::Vec2;
+using pf::Vec4;
+
+GameData* Record() {
+    DataManager* data = DataManager::Ins();
+    return data ? &data->gameData : nullptr;
+}
+
+void SaveNow() {
+    if (DataManager* data = DataManager::Ins()) data->SaveData();
+}
+
+void Sound(SoundType type) {
+    if (AudioManager* audio = AudioManager::Ins()) audio->PlaySound(type);
+}
+
+void Vibrate(pf::HapticKind kind) {
+    if (AudioManager* audio = AudioManager::Ins()) audio->MakeVibrate(kind);
+}
+
+void Show(pf::GameObject* go, bool shown) {
+    if (go) go->SetActive(shown);
+}
+
+void Show(pf::Component* part, bool shown) {
+    if (part) part->Owner()->SetActive(shown);
+}
+
+bool Shown(const pf::Component* part) { return part && part->Owner()->ActiveInHierarchy(); }
+
+const GameConfigSO* Config() {
+    const AssetHolder* holder = AssetHolder::Ins();
+    return holder ? holder->gameConfigSO : nullptr;
+}
+
+pf::Canvas* CanvasOf(const UICanvas* screen) { return screen ? screen->Owner()->GetComponent<pf::Canvas>() : nullptr; }
+
+pf::ui::TextLook Look(float size, Vec4 color, pf::Align align) {
+    pf::ui::TextLook look;
+    look.size = size;
+    look.color = color;
+    look.outline = size >= 80.f ? 6.f : 4.f;
+    look.align = align;
+    return look;
+}
+
+pf::Button* Button(pf::Component* parent, const std::string& label, Vec2 size, Vec4 face,
+                   std::function<void()> onClick, float labelSize) {
+    pf::ui::ButtonLook look;
+    look.face = face;
+    look.radius = std::min(40.f, size.y * 0.35f);
+    look.label = Look(labelSize);
+    return pf::ui::MakeButton(parent, label, size, look, std::move(onClick));
+}
+
+pf::Button* RoundButton(pf::Component* parent, const std::string& glyph, float diameter, Vec4 face,
+                        std::function<void()> onClick) {
+    pf::ui::ButtonLook look;
+    look.face = face;
+    look.radius = diameter * 0.5f;
+    look.edgeDepth = 10.f;
+    pf::Button* button = pf::ui::MakeButton(parent, "", Vec2(diameter), look, std::move(onClick));
+    pf::ui::MakeIcon(button, glyph, Vec2(diameter * 0.6f));
+    return button;
+}
+
+Badge PriceBadge(pf::Component* parent, Vec2 size) {
+    pf::Image* pill = pf::ui::MakePanel(parent, "Price", size, Vec4(0.f, 0.f, 0.f, 0.3f), size.y * 0.5f);
+    pill->raycastTarget = false;
+    pf::Image* coin = pf::ui::MakeImage(pill, "Coin", Vec2(size.y * 0.8f), pf::ui::kGold, pf::Shape2D::Circle);
+    coin->Rect()->Place(Vec2(0.f, 0.5f), Vec2(size.y * 0.55f, 0.f), Vec2(size.y * 0.8f));
+    coin->raycastTarget = false;
+    pf::ui::MakeIcon(coin, "$", Vec2(size.y * 0.5f), Vec4(0.8f, 0.55f, 0.05f, 1.f));
+    pf::Text* text = pf::ui::MakeText(pill, "", Look(size.y * 0.62f), Vec2(size.x - size.y, size.y));
+    text->Rect()->Place(Vec2(1.f, 0.5f), Vec2(-(size.x - size.y) * 0.5f - 8.f, 0.f), Vec2(size.x - size.y, size.y));
+    return {pill->Owner(), text};
+}
+
+Badge AdBadge(pf::Component* parent, Vec2 size, const std::string& label) {
+    pf::Image* pill = pf::ui::MakePanel(parent, "Ad", size, Vec4(0.f, 0.f, 0.f, 0.3f), size.y * 0.5f);
+    pill->raycastTarget = false;
+    pf::Image* play = pf::ui::MakeImage(pill, "Play", Vec2(size.y * 0.8f), kPurple, pf::Shape2D::Circle);
+    play->Rect()->Place(Vec2(0.f, 0.5f), Vec2(size.y * 0.55f, 0.f), Vec2(size.y * 0.8f));
+    play->raycastTarget = false;
+    pf::ui::MakeIcon(play, "\xE2\x96\xB6", Vec2(size.y * 0.45f));  // ▶
+    pf::Text* text = pf::ui::MakeText(pill, label.empty() ? "AD" : label, Look(size.y * 0.55f),
+                                      Vec2(size.x - size.y, size.y));
+    text->Rect()->Place(Vec2(1.f, 0.5f), Vec2(-(size.x - size.y) * 0.5f - 8.f, 0.f), Vec2(size.x - size.y, size.y));
+    return {pill->Owner(), text};
+}
+
+void IconView::Apply(const IconLook& look) const {
+    if (tile) tile->color = look.background;
+    if (glyph) {
+        glyph->glyph = look.glyph;
+        glyph->color = look.color;
+        glyph->Owner()->SetActive(!look.glyph.empty());
+    }
+}
+
+IconView Icon(pf::Component* parent, const std::string& name, Vec2 size) {
+    IconView view;
+    view.tile = pf::ui::MakePanel(parent, name, size, pf::ui::kWhite, std::min(size.x, size.y) * 0.22f);
+    view.tile->raycastTarget = false;
+    view.glyph = pf::ui::MakeIcon(view.tile, "", size * 0.7f);
+    view.glyph->glyphOutline = 3.f;
+    view.glyph->glyphOutlineColor = pf::ui::kOutline;
+    return view;
+}
+
+Popup MakePopup(pf::Canvas* canvas, Vec2 panelSize, Vec2 centre) {
+    Popup popup;
+    popup.dim = pf::ui::MakeDim(canvas, 0.6f);
+    popup.panel = pf::ui::MakePanel(canvas, "Panel", panelSize, Vec4(0.98f, 0.96f, 0.92f, 1.f), 56.f);
+    popup.panel->Rect()->Place(Vec2(0.5f), centre, panelSize);
+    popup.panel->edgeDepth = 14.f;
+    return popup;
+}
+
+void PopIn(pf::Transform* t) {
+    if (!t) return;
+    pf::Tween::KillTarget(t);
+    t->SetLocalScale(pf::Vec3(0.6f));
+    pf::Tween::Scale(t, 1.f, 0.32f).SetEase(pf::Ease::OutBack).SetUpdate(true);
+}
+
+pf::Text* Title(pf::Component* parent, const std::string& text, float y, float size) {
+    pf::Text* title = pf::ui::MakeText(parent, text, Look(size), Vec2(900.f, size * 1.4f));
+    title->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, y), Vec2(900.f, size * 1.4f));
+    return title;
+}
+
+void SetAnchorX(pf::RectTransform* rect, float x) {
+    if (rect) rect->SetAnchoredPosition(Vec2(x, rect->AnchoredPosition().y));
+}
+
+void SetAnchorY(pf::RectTransform* rect, float y) {
+    if (rect) rect->SetAnchoredPosition(Vec2(rect->AnchoredPosition().x, y));
+}
+
+pf::TweenHandle TweenAnchorX(pf::RectTransform* rect, float to, float seconds) {
+    if (!rect) return {};
+    return pf::Tween::To([rect] { return rect->AnchoredPosition().x; }, [rect](float x) { SetAnchorX(rect, x); }, to,
+                         seconds)
+        .SetTarget(rect);
+}
+
+pf::TweenHandle TweenAnchorY(pf::RectTransform* rect, float to, float seconds) {
+    if (!rect) return {};
+    return pf::Tween::To([rect] { return rect->AnchoredPosition().y; }, [rect](float y) { SetAnchorY(rect, y); }, to,
+                         seconds)
+        .SetTarget(rect);
+}
+
+}  // namespace ScreenKit
+
+namespace ScreenKit {
+
+void ShowRewardedAd(const std::string& /*placement*/, std::function<void()> /*onFinish*/, std::function<void()> onFail) {
+    if (onFail) onFail();
+}
+
+void ShowInterstitial(const std::string& /*placement*/, std::function<void()> onFinish) {
+    if (onFinish) onFinish();
+}
+
+void ShowBanner() {}
+void HideBanner() {}
+void ReShowBanner() {}
+void ShowMRECs() {}
+void HideMRECs() {}
+
+}  // namespace ScreenKit
+
+namespace ScreenKit {
+
+int RandomCost() { return 500; }
+int BallUnlockGap() { return 3; }
+bool IsShowAdsInLv1_2() { return true; }
+bool InterBallExit() { return false; }
+bool InterAlphabetExit() { return false; }
+
+}  // namespace ScreenKit
+
+#include "platform/anim/Animator.h"
+
+#include <memory>
+
+namespace ScreenKit {
+
+pf::Animator* AddPressAnim(pf::GameObject* button, const char* trigger, bool wiggle) {
+    auto* anim = button->AddComponent<pf::Animator>();
+    anim->updateMode = pf::Animator::UpdateMode::Unscaled;
+    auto idle = std::make_shared<pf::AnimationClipDef>();
+    idle->name = "Idle";
+    idle->AddScale({{0.f, pf::Vec3(1.f)}});
+    idle->AddRotation({{0.f, pf::Vec3(0.f)}});
+    auto press = std::make_shared<pf::AnimationClipDef>();
+    press->name = trigger;
+    if (wiggle) {
+        press->AddRotation({{0.f, pf::Vec3(0.f)},
+                            {0.08f, pf::Vec3(0.f, 0.f, 12.f)},
+                            {0.16f, pf::Vec3(0.f, 0.f, -12.f)},
+                            {0.24f, pf::Vec3(0.f, 0.f, 8.f)},
+                            {0.32f, pf::Vec3(0.f)}});
+    } else {
+        press->AddScale({{0.f, pf::Vec3(1.f)}, {0.1f, pf::Vec3(1.15f)}, {0.26f, pf::Vec3(1.f)}});
+    }
+    anim->AddState("Idle", idle);
+    anim->AddState(trigger, press);
+    anim->AddTriggerTransition(pf::Animator::kAnyState, trigger, trigger);
+    anim->AddExitTransition(trigger, "Idle");
+    return anim;
+}
+
+}  // namespace ScreenKit
+
+namespace ScreenKit {
+bool IsPrivacyOptionRequired() { return false; }
+void ShowPrivacyOptionsForm(pf::GameObject* /*privacyObject*/) {}
+}  // namespace ScreenKit
+
+#include "base/Timer.h"
+#include "shell/CanvasFlashScreen.h"
+#include "shell/GameManager.h"
+#include "shell/UIManager.h"
+
+namespace ScreenKit {
+
+void ChangeToHome() {
+    if (UIManager* ui = UIManager::Ins())
+        if (auto* flash = ui->OpenUI<CanvasFlashScreen>(UICanvasID::FlashScreen)) flash->FlashIn();
+    GameManager* game = GameManager::Ins();
+    if (!game) return;
+    game->isFlashScreen = true;
+    Timer::ScheduleSupreme(kReloadDelay, [] {
+        if (GameManager* g = GameManager::Ins()) g->ReloadLevel();
+    });
+}
+
+bool CheckShowAds() {
+    const GameData* data = Record();
+    const int level = data ? data->level : 0;
+    if (level == 0) return false;
+    return level != 1 || IsShowAdsInLv1_2();
+}
+
+}  // namespace ScreenKit

@@ -1,0 +1,160 @@
+// The home screen: what each level shows, the upgrade buttons' texts and prices, buying with money
+// (kept in the store at once), the ad path when money is short, and the one-time overlays.
+#include "tests/screens/ScreenFixture.h"
+
+#include "data/CalculateUpgradeCost.h"
+#include "data/PrefKeys.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+using screentest::ScreenScene;
+
+class Home : public ScreenScene {
+protected:
+    CanvasHome* home() { return Screen<CanvasHome>(UICanvasID::Home); }
+    void StartAt(int level, int money, bool settle = true) {
+        prepare = [level, money](GameData& d) {
+            d.level = level;
+            d.money = money;
+        };
+        Start(settle);
+    }
+    static bool On(pf::GameObject* go) { return go && go->ActiveInHierarchy(); }
+};
+
+TEST_F(Home, OpensOnTheSceneStartOverTheHudWithTheLevelAndMoney) {
+    StartAt(6, 345, false);
+    ASSERT_TRUE(IsOpen(UICanvasID::Home));
+    EXPECT_TRUE(IsOpen(UICanvasID::GamePlay));
+    EXPECT_EQ(home()->LevelText->GetText(), "等级.7");
+    EXPECT_EQ(home()->moneyText->GetText(), "345");
+    // The first opening after a load fades the flash out and closes it 0.35 s later.
+    EXPECT_FALSE(GameManager::Ins()->isFlashScreen);
+    EXPECT_TRUE(IsOpen(UICanvasID::FlashScreen));
+    Run(0.4f);
+    EXPECT_FALSE(IsOpen(UICanvasID::FlashScreen));
+}
+
+TEST_F(Home, EachLevelShowsItsButtons) {
+    struct Case {
+        int level;
+        bool upgrades, plus, lock;
+    } const cases[] = {{0, false, false, false}, {1, true, true, true}, {3, true, true, false}, {9, true, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        StartAt(c.level, 0);
+        CanvasHome* h = home();
+        EXPECT_EQ(On(h->InitScoreButtonObject), c.upgrades);
+        EXPECT_EQ(On(h->IncomeButtonObject), c.upgrades);
+        EXPECT_EQ(On(h->AlphaShopObject), c.upgrades);
+        EXPECT_EQ(On(h->BallShopObject), c.upgrades);
+        EXPECT_EQ(On(h->plusInitScoreGO), c.plus);
+        EXPECT_EQ(On(h->minigameLockObj), c.lock);
+        EXPECT_FALSE(On(h->PowerButtonObject));
+        EXPECT_FALSE(On(h->LevelGiftButtonObject));
+        if (c.upgrades) {
+            EXPECT_FLOAT_EQ(h->InitRect->AnchoredPosition().x, -165.f);
+            EXPECT_FLOAT_EQ(h->IncomeRect->AnchoredPosition().x, 165.f);
+        } else {
+            EXPECT_FLOAT_EQ(h->clickRect->OffsetMin().y, 200.f);
+        }
+    }
+}
+
+TEST_F(Home, TheDimmedHandShowsOnceAtLevelTwoAndTheUnlockScreenOnceAtLevelSix) {
+    StartAt(2, 0);
+    EXPECT_TRUE(On(home()->DarkPanel));
+    EXPECT_EQ(PrefKeys::PRF_FirstUnlockBall.Get(), 1);
+    Start();
+    EXPECT_FALSE(On(home()->DarkPanel));
+
+    StartAt(5, 0);
+    EXPECT_TRUE(IsOpen(UICanvasID::HomeUnlock));
+    EXPECT_EQ(PrefKeys::PRF_UL_mini.Get(), 1);
+    Start();
+    EXPECT_FALSE(IsOpen(UICanvasID::HomeUnlock));
+}
+
+TEST_F(Home, UpgradeTextsAndPrices) {
+    EXPECT_EQ(CanvasHome::InitScoreText(5), "+ 5 score");
+    EXPECT_EQ(CanvasHome::IncomeText(0), "x1.00 -> x1.05");
+    EXPECT_EQ(CanvasHome::IncomeText(7), "x1.35 -> x1.40");
+    EXPECT_EQ(CanvasHome::PowerText(0), "0.0 second");
+    EXPECT_EQ(CanvasHome::PowerText(1), "2.0 second");
+
+    prepare = [](GameData& d) {
+        d.level = 3;
+        d.money = 1000;
+        d.playerScore = 4;
+        d.incomeMoneyValue = 2;
+    };
+    Start();
+    CanvasHome* h = home();
+    EXPECT_EQ(h->InitScoreCostText->GetText(), std::to_string(CalculateUpgradeCost::GetInitScoreCost(4)) + " $");
+    EXPECT_EQ(h->IncomeCostText->GetText(), std::to_string(CalculateUpgradeCost::GetIncomeCost(2)) + "$");
+    EXPECT_EQ(h->initTimeText->GetText(), std::to_string(CalculateUpgradeCost::UpgradeTimes(CalculateUpgradeCost::Upgrade::InitScore, 4, 1000)));
+    EXPECT_TRUE(On(h->initScoreCostGO));
+    EXPECT_FALSE(On(h->initScoreOfferGO));
+}
+
+TEST_F(Home, MoneyExactlyThePriceBuysAndTheRecordIsStoredAtOnce) {
+    prepare = [](GameData& d) {
+        d.level = 3;
+        d.money = CalculateUpgradeCost::GetIncomeCost(0);
+    };
+    Start();
+    Tap(home()->IncomeButtonObject);
+    EXPECT_EQ(Data().money, 0);
+    EXPECT_EQ(Data().incomeMoneyValue, 1);
+    // A kill now must not lose it: the store already holds the purchase.
+    const GameData stored = Stored();
+    EXPECT_EQ(stored.money, 0);
+    EXPECT_EQ(stored.incomeMoneyValue, 1);
+    // Now short of the next price: the ad badge replaces the price.
+    EXPECT_FALSE(On(home()->incomeCostGO));
+    EXPECT_TRUE(On(home()->incomeOfferGO));
+}
+
+TEST_F(Home, BuyingTheStartingScoreTakesItsPrice) {
+    prepare = [](GameData& d) {
+        d.level = 3;
+        d.money = 500;
+        d.playerScore = 3;
+    };
+    Start();
+    const int price = CalculateUpgradeCost::GetInitScoreCost(3);
+    Tap(home()->InitScoreButtonObject);
+    EXPECT_EQ(Data().money, 500 - price);
+    EXPECT_EQ(Data().playerScore, 4);
+    EXPECT_EQ(home()->InitScoreLevelText->GetText(), "+ 4 score");
+    EXPECT_EQ(home()->moneyText->GetText(), std::to_string(500 - price));
+}
+
+TEST_F(Home, ShortOfMoneyAFailedAdChangesNothing) {
+    prepare = [](GameData& d) {
+        d.level = 3;
+        d.money = 5;
+        d.playerScore = 3;
+    };
+    Start();
+    EXPECT_TRUE(On(home()->initScoreOfferGO));
+    EXPECT_TRUE(On(home()->plus10InitScoreObject));
+    Tap(home()->InitScoreButtonObject);
+    Run(0.5f);
+    EXPECT_EQ(Data().money, 5);
+    EXPECT_EQ(Data().playerScore, 3);
+}
+
+TEST_F(Home, SettingsPauseTheGameAndTheirExitResumesIt) {
+    StartAt(3, 0);
+    Tap(home()->settingButton);
+    EXPECT_TRUE(IsOpen(UICanvasID::Setting));
+    EXPECT_FLOAT_EQ(pf::Time().timeScale, 0.f);
+    EXPECT_TRUE(GameManager::Ins()->IsPause);
+    Screen<CanvasSetting>(UICanvasID::Setting)->OnClickExitButton();
+    EXPECT_FALSE(IsOpen(UICanvasID::Setting));
+    EXPECT_FLOAT_EQ(pf::Time().timeScale, 1.f);
+}
+
+}  // namespace
