@@ -54,10 +54,16 @@ std::string AutoplayDirector::Line(const AutoplayResult& r) {
     char line[224];
     std::snprintf(line, sizeof line, "level=%d map=%d ending=%s result=%s score=%d frames=%llu earned=%d", r.level, r.map,
                   std::string(ToString(r.ending)).c_str(), result.c_str(), r.score, (unsigned long long)r.frames, r.earned);
-    return line;
+    if (r.money < 0) return line;
+    return std::string(line) + " money=" + std::to_string(r.money);
 }
 
 void AutoplayDirector::OnLateUpdate() {
+    if (tapper_.Step()) return;  // a tap's release: the pointer is busy this frame
+    if (phase_ == Phase::Screens) {
+        PlayScreens(PlayerCon::Ins());
+        return;
+    }
     if (phase_ == Phase::Done) {
         if (Done()) return;
         // More levels were asked for after the last one: go on with the next.
@@ -82,6 +88,11 @@ void AutoplayDirector::OnLateUpdate() {
     PlayerRunningState* running = player->runningState.get();
     const uint64_t frames = pf::Time().frameCount - startFrame_;
     if (!running) return;
+    if (player->idleState && player->currentState == player->idleState.get()) {
+        // The start tap did not reach the start area (a flash or a pop-up lay over it): again.
+        if (frames > kSettleFrames + 2) phase_ = Phase::Waiting;
+        return;
+    }
     if (running->isEndGame || frames > kMaxFramesPerLevel) {
         if (frames > kMaxFramesPerLevel) pf::Log::Warning("autoplay: the run did not end in time; counted as lost");
         Finish(*player, false);
@@ -113,7 +124,8 @@ void AutoplayDirector::TryStart(PlayerCon& player) {
     lane_ = 0.f;
     player_ = &player;
     startFrame_ = pf::Time().frameCount;
-    if (!PlayerCon::SwitchToRunning()) return;
+    // The home screen's start area starts the run; the run begins once the state has switched.
+    if (!tapper_.TapStart()) return;
     phase_ = Phase::Running;
 }
 
@@ -200,6 +212,30 @@ void AutoplayDirector::Finish(PlayerCon& player, bool reachedEnd) {
         current_.earned = reachedEnd ? levels->EarnedMoney : 0;
         if (levels->CurMap) current_.ending = levels->CurMap->endType;
     }
+    player_ = &player;
+    endFrame_ = pf::Time().frameCount;
+    phase_ = Phase::Screens;
+}
+
+void AutoplayDirector::PlayScreens(PlayerCon* player) {
+    if (!player || player->IsDestroyPending()) return;  // between scenes
+    if (player != player_.Get()) {
+        Report();  // the screens reloaded the scene: the level is over
+        return;
+    }
+    if (ScreenTapper::EndScreensOpen()) {
+        tapper_.PlayEndScreens(TakesOffers(current_.level));
+        return;
+    }
+    if (pf::Time().frameCount - endFrame_ > kMaxFramesPerLevel) {
+        pf::Log::Warning("autoplay: no screen followed the level; reloading it");
+        endFrame_ = pf::Time().frameCount;
+        if (GameManager* game = GameManager::Ins()) game->ReloadLevel();
+    }
+}
+
+void AutoplayDirector::Report() {
+    current_.money = PlayerCon::Data().money;
     results.push_back(current_);
     if (onLevel) onLevel(current_);
     else {
@@ -207,20 +243,6 @@ void AutoplayDirector::Finish(PlayerCon& player, bool reachedEnd) {
         std::fflush(stdout);
     }
     player_.Reset();
-
-    if (reachedEnd) {
-        // What the end-of-level screen does before the next level.
-        GameData& data = PlayerCon::Data();
-        // Until the end-of-level screen exists the bot pays what it would, into the record.
-        const UIManager* ui = UIManager::Ins();
-        if (!ui || !ui->IsUICanvasOpened(UICanvasID::EndGame)) {
-            const int pay = AutoplayEnding::Payout(current_.earned, data.incomeMoneyValue);
-            if (DataManager* manager = DataManager::Ins()) manager->ChangeMoney(pay);
-            else data.money += pay;
-        }
-        data.level += 1;
-        if (LevelManager* levels = LevelManager::Ins()) data.curLevelPrefabs = levels->GetLevel();
-    }
     if (Done()) {
         phase_ = Phase::Done;
         if (DataManager* data = DataManager::Ins()) data->SaveData();
@@ -228,6 +250,4 @@ void AutoplayDirector::Finish(PlayerCon& player, bool reachedEnd) {
         return;
     }
     phase_ = Phase::Waiting;
-    if (GameManager* game = GameManager::Ins()) game->ReloadLevel();
-    else pf::Log::Error("autoplay: no game manager to reload the level");
 }

@@ -1,12 +1,15 @@
 #pragma once
 // The autoplay bot: plays main-mode levels one after another as a player would. When a level's
-// scene is up (the controller idle on the home screen) it presses start through the home screen's
-// own call, then steers every frame by dragging the pointer towards the side position the look-ahead
-// picks (LanePlanner). When the level ends it reports the result; a reached end advances the saved
-// record as the end-of-level screen does (level + 1, curLevelPrefabs = GetLevel), a loss retries
-// the level; either way the scene is reloaded through GameManager.ReloadLevel. After the last
-// level it asks the program to quit. It lives on an object that survives the reloads.
+// scene is up (the controller idle on the home screen) it taps the home screen's start area, then
+// steers every frame by dragging the pointer towards the side position the look-ahead picks
+// (LanePlanner), through the ending too. When the level is over it plays through the screens that
+// follow by tapping their buttons (ScreenTapper): the end-of-level screen (taking its rewarded
+// offer every other level) and the new-ball popup, or the lose screen's retry; those screens pay,
+// advance the record and reload the scene. Once the next scene is up it reports the level, with
+// the money then held. After the last level it asks the program to quit. It lives on an object
+// that survives the reloads.
 #include "autoplay/LanePlanner.h"
+#include "autoplay/ScreenTapper.h"
 #include "autoplay/SectionPlanner.h"
 #include "platform/core/Component.h"
 #include "base/Enums.h"
@@ -29,6 +32,7 @@ struct AutoplayResult {
     int score = 0;         // the ball's score when the run ended
     uint64_t frames = 0;   // from the start press to the end of the run
     int earned = 0;        // the level's EarnedMoney when its ending finished
+    int money = -1;        // the saved money once the level's screens were left (-1: not known)
 };
 
 class AutoplayDirector : public pf::Behaviour {
@@ -45,7 +49,8 @@ public:
     bool Done() const { return int(results.size()) >= levelsToPlay; }
     // The line printed for a level: level=<n> map=<index> ending=<kind> result=<end|lose> score=<s>
     // frames=<f> earned=<money>; a loss adds its cause after the result:
-    // result=lose cause=<zero|obstacle|enemy|fall|timeout>.
+    // result=lose cause=<zero|obstacle|enemy|fall|timeout>; money=<balance> closes the line once
+    // the money held after the level's screens is known.
     static std::string Line(const AutoplayResult& result);
     // A director on its own object that survives scene loads.
     static AutoplayDirector* Create(int levels);
@@ -54,7 +59,9 @@ protected:
     void OnLateUpdate() override;
 
 private:
-    enum class Phase { Waiting, Running, Done };
+    enum class Phase { Waiting, Running, Screens, Done };
+    // Levels whose rewarded offers the bot takes (the others it skips).
+    static bool TakesOffers(int level) { return level % 2 == 1; }
     void TryStart(PlayerCon& player);
     void Steer(PlayerCon& player);
     // Once the run hands over to the ending: steers where the ending asks for it, and finishes
@@ -63,6 +70,9 @@ private:
     // Moves the finger by `delta` side units (pressing first, re-gripping at the screen's edge).
     void DragBy(float delta);
     void Finish(PlayerCon& player, bool reachedEnd);
+    // After the run: taps through the screens until they reload the scene, then reports.
+    void PlayScreens(PlayerCon* player);
+    void Report();
     void ReleasePointer();
 
     Phase phase_ = Phase::Waiting;
@@ -74,8 +84,10 @@ private:
     std::vector<MovingThing> enemies_;
     AutoplayResult current_;
     uint64_t startFrame_ = 0;
+    uint64_t endFrame_ = 0;
     float lane_ = 0.f;
     bool pressed_ = false;
     bool inEnding_ = false;
     float pointerX_ = 0.f;
+    ScreenTapper tapper_;
 };

@@ -95,8 +95,4 @@ std::optional<float> Target(const PlayerCon& player, const PlayerBonusState& bon
     return std::nullopt;
 }
 
-int Payout(int earnedMoney, int incomeMoneyValue) {
-    return int(std::floor(PlayerCon::IncomeFor(incomeMoneyValue) * float(earnedMoney)));
-}
-
 }  // namespace AutoplayEnding

@@ -30,6 +30,7 @@
 #include "screens/CanvasHome.h"
 #include "screens/CanvasHomeUnlock.h"
 #include "screens/CanvasLose.h"
+#include "screens/CanvasPopup.h"
 #include "screens/CanvasSetting.h"
 #include "shell/ShellContent.h"
 #include "shell/ShellRig.h"
@@ -118,6 +119,7 @@ void GameSystems::FillSlots() {
     AddScreen(UICanvasID::EndGame, CanvasEndGame::Template);
     AddScreen(UICanvasID::Lose, CanvasLose::Template);
     AddScreen(UICanvasID::HomeUnlock, CanvasHomeUnlock::Template);
+    AddScreen(UICanvasID::Popup, CanvasPopup::Template);
     ShellContent* shell = shell_.get();
     LevelContent* levels = levels_.get();
     for (Scene scene : kPlayable) Slots(scene).audioManager = [shell] { BuildAudioManager(*shell); };

@@ -17,7 +17,6 @@
 #include "runner/LevelManager.h"
 #include "screens/ScreenKit.h"
 #include "screens/ScreenLinks.h"
-#include "shell/CameraCon.h"
 #include "shell/GameManager.h"
 #include "shell/UIManager.h"
 
@@ -106,10 +105,8 @@ void CanvasEndGame::OnOpenCanvas() {
 
     ScreenLinks::Call(ScreenLinks::retrieveBlock);
     kit::ReShowBanner();
-    if (CameraCon* rig = CameraCon::Ins(); rig && !assignedCam_) {
-        rig->AssignCam(canvas);
-        assignedCam_ = true;
-    }
+    if (!assignedCam_) kit::AssignModelCamera(canvas);
+    assignedCam_ = true;
     kit::PopIn(contentRoot);
 }
 
@@ -118,7 +115,7 @@ void CanvasEndGame::OnCloseCanvas() {
     curLightTween.Kill();
     StopRoutine(noThanksTask_);
     noThanksTask_ = {};
-    if (CameraCon* rig = CameraCon::Ins(); rig && assignedCam_) rig->DisableCam();
+    if (assignedCam_) kit::ReleaseModelCamera();
     assignedCam_ = false;
 }
 
@@ -386,6 +383,7 @@ UICanvas* CanvasEndGame::Template() {
     claim->Owner()->SetName("Claim");
     claim->Rect()->Place(Vec2(0.5f, 0.f), Vec2(0.f, 560.f), Vec2(640.f, 180.f));
     kit::Bind(claim, screen, &CanvasEndGame::OnClickClaimButton);
+    screen->claimButton = claim->Owner();
     pf::Image* play = pf::ui::MakeImage(claim, "Play", Vec2(110.f), kit::kPurple, pf::Shape2D::Circle);
     play->Rect()->Place(Vec2(0.f, 0.5f), Vec2(100.f, 0.f), Vec2(110.f));
     play->raycastTarget = false;

@@ -35,6 +35,7 @@ public:
     pf::Ref<pf::Animator> pointerAnim;
     pf::Text* moneyClaimText = nullptr;
     pf::GameObject* nothanksButton = nullptr;
+    pf::GameObject* claimButton = nullptr;
     pf::Text* nothanksText = nullptr;
     pf::GameObject* BlockPanel = nullptr;
     pf::Image* ballImage = nullptr;       // the next ball, revealed from the bottom by progress

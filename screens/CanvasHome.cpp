@@ -364,6 +364,8 @@ void CanvasHome::ButtonMiniGame() {
     else pf::Log::Warning("CanvasHome: the mini-game select screen is not in this build");
 }
 
+void CanvasHome::OnClickDarkPanel() { Show(DarkPanel, false); }
+
 void CanvasHome::OnClickLevelGiftButton() {
     Sound(SoundType::StoreClick);
     if (isLevelGiftAvailable) return;
@@ -652,11 +654,12 @@ UICanvas* CanvasHome::Template() {
     home->LevelGiftButtonObject = gift->Owner();
     home->levelGiftAnim = AddPressAnim(gift->Owner(), "jiggle", true);
 
-    // The one-time overlay: the game dimmed, a hand at the mini-game button; a tap goes there.
+    // The one-time overlay: the game dimmed, a hand at the mini-game button (drawn above the dim,
+    // so it stays the one thing to press); a tap on the dim only dismisses the overlay.
     pf::Image* dark = pf::ui::MakeDim(canvas, 0.6f);
     dark->Owner()->SetName("DarkPanel");
     auto* darkButton = dark->Owner()->AddComponent<pf::Button>();
-    Bind(darkButton, home, &CanvasHome::ButtonMiniGame);
+    Bind(darkButton, home, &CanvasHome::OnClickDarkPanel);
     pf::Image* darkHand = pf::ui::MakeIcon(dark, "\xE2\x98\x9B", Vec2(150.f));  // ☛
     darkHand->Rect()->Place(Vec2(1.f, 0.5f), Vec2(-330.f, 0.f), Vec2(150.f));
     home->DarkPanel = dark->Owner();

@@ -101,6 +101,7 @@ public:
     void OnClickSettingButton();
     void OnClickLevelGiftButton();
     void ButtonMiniGame();
+    void OnClickDarkPanel();  // dismisses the one-time overlay
 
     void UpdateMoneyText();
     void UpdateInitScoreButton();

@@ -28,12 +28,15 @@ pf::TweenHandle Fade(pf::CanvasGroup* group, float to, float seconds) {
 
 void CanvasHomeUnlock::OnOpenCanvas() {
     UICanvas::OnOpenCanvas();
+    closing_ = false;
     fade_.Kill();
     if (canvasGroup) canvasGroup->alpha = 0.f;
     fade_ = Fade(canvasGroup, 1.f, kFadeInSeconds).SetEase(pf::Ease::InQuad);
 }
 
 void CanvasHomeUnlock::OnClickNoThanksButton() {
+    if (closing_) return;  // a second tap would restart the fade and it would never end
+    closing_ = true;
     Sound(SoundType::StoreClick);
     fade_.Kill();
     const pf::Ref<CanvasHomeUnlock> self(this);
@@ -79,5 +82,6 @@ UICanvas* CanvasHomeUnlock::Template() {
     cross->Owner()->SetName("NoThanks");
     cross->Rect()->Place(Vec2(1.f, 1.f), Vec2(-20.f, -20.f), Vec2(100.f));
     Bind(cross, screen, &CanvasHomeUnlock::OnClickNoThanksButton);
+    screen->noThanksButton = cross->Owner();
     return screen;
 }

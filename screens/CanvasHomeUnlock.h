@@ -16,6 +16,7 @@ public:
 
     pf::CanvasGroup* canvasGroup = nullptr;
     pf::Text* nameText = nullptr;  // which mini-games opened
+    pf::GameObject* noThanksButton = nullptr;
 
     void OnOpenCanvas() override;
     void OnClickGotoButton();
@@ -25,4 +26,5 @@ public:
 
 private:
     pf::TweenHandle fade_;
+    bool closing_ = false;
 };

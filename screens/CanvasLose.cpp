@@ -43,5 +43,6 @@ UICanvas* CanvasLose::Template() {
     retry->Owner()->SetName("Retry");
     retry->Rect()->Place(Vec2(0.5f, 0.f), Vec2(0.f, 130.f), Vec2(460.f, 160.f));
     Bind(retry, screen, &CanvasLose::OnClickRetryButton);
+    screen->retryButton = retry->Owner();
     return screen;
 }

@@ -8,6 +8,7 @@ public:
     static constexpr float kInterstitialDelay = 0.72f;
 
     pf::Transform* panel = nullptr;
+    pf::GameObject* retryButton = nullptr;
 
     void OnOpenCanvas() override;
     void OnClickRetryButton();

@@ -261,3 +261,41 @@ bool CheckShowAds() {
 }
 
 }  // namespace ScreenKit
+
+#include "screens/CanvasEndGame.h"
+#include "screens/ScreenLinks.h"
+#include "shell/CameraCon.h"
+
+#include <algorithm>
+
+namespace ScreenKit {
+
+void AssignModelCamera(pf::Canvas* canvas) {
+    if (CameraCon* rig = CameraCon::Ins()) rig->AssignCam(canvas);
+}
+
+void ReleaseModelCamera() {
+    if (CameraCon* rig = CameraCon::Ins()) rig->DisableCam();
+}
+
+void ClearEndScreenPopup() {
+    const GameManager* game = GameManager::Ins();
+    if (game && game->currentScene != Scene::Game) {
+        ScreenLinks::Call(ScreenLinks::miniGamePopupClosed);
+        return;
+    }
+    UIManager* ui = UIManager::Ins();
+    if (!ui || !ui->UICanvasReferenceDict.count(UICanvasID::EndGame)) return;
+    if (auto* end = ui->GetUICanvas<CanvasEndGame>(UICanvasID::EndGame)) end->IsPopup = false;
+}
+
+void ForgetNewBall(GameData& data, BallId id) {
+    std::erase(data.notifyBall, int(id));
+}
+
+void MarkNewBall(GameData& data, BallId id) {
+    if (std::find(data.notifyBall.begin(), data.notifyBall.end(), int(id)) == data.notifyBall.end())
+        data.notifyBall.push_back(int(id));
+}
+
+}  // namespace ScreenKit

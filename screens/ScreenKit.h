@@ -151,3 +151,15 @@ void ChangeToHome();
 // Interstitials at the end of a level: never at level 0, at level 1 only with isShowAdsInLv1_2.
 bool CheckShowAds();
 }  // namespace ScreenKit
+
+namespace ScreenKit {
+// The model camera over a screen's canvas (shop previews, offers), and its release; both count,
+// so every Assign needs one Release.
+void AssignModelCamera(pf::Canvas* canvas);
+void ReleaseModelCamera();
+// After a new-ball or character offer closed: the end screen of the current scene goes on.
+void ClearEndScreenPopup();
+// `id` leaves the list of balls marked new (every entry of it).
+void ForgetNewBall(GameData& data, BallId id);
+void MarkNewBall(GameData& data, BallId id);
+}  // namespace ScreenKit

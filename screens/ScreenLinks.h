@@ -24,3 +24,9 @@ void Call(const Fn& link, Args&&... args) {
 }
 
 }  // namespace ScreenLinks
+
+namespace ScreenLinks {
+// The new-ball and character offers closed in a mini-game scene: the mini-game's own end screen
+// (EndGameTowerun, EndGameSnowbrawl2) clears its IsPopup. The main game's is cleared directly.
+inline std::function<void()> miniGamePopupClosed;
+}  // namespace ScreenLinks

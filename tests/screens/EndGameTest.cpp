@@ -108,7 +108,7 @@ TEST_F(EndGame, AFailedClaimGoesHomeWithoutTheExtra) {
     StartWith(3, 0, 0, 50);
     CanvasEndGame* end = Open();
     Run(3.f);
-    Tap(end->Owner()->GetComponentInChildren<pf::Button>());  // the claim button
+    Tap(end->claimButton);
     EXPECT_EQ(Data().money, 50);
     EXPECT_TRUE(IsOpen(UICanvasID::FlashScreen));
     EXPECT_TRUE(GameManager::Ins()->isFlashScreen);

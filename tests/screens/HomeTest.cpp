@@ -4,6 +4,7 @@
 
 #include "data/CalculateUpgradeCost.h"
 #include "data/PrefKeys.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -155,6 +156,22 @@ TEST_F(Home, SettingsPauseTheGameAndTheirExitResumesIt) {
     Screen<CanvasSetting>(UICanvasID::Setting)->OnClickExitButton();
     EXPECT_FALSE(IsOpen(UICanvasID::Setting));
     EXPECT_FLOAT_EQ(pf::Time().timeScale, 1.f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Home, TheUnlockScreenFadesInAndItsCrossFadesItOut) {
+    StartAt(5, 0);
+    auto* unlock = Screen<CanvasHomeUnlock>(UICanvasID::HomeUnlock);
+    ASSERT_TRUE(IsOpen(UICanvasID::HomeUnlock));
+    Run(0.9f);
+    EXPECT_FLOAT_EQ(unlock->canvasGroup->alpha, 1.f);
+    Tap(unlock->noThanksButton);
+    Tap(unlock->noThanksButton);  // a second tap while it fades must not restart the fade
+    Run(0.4f);
+    EXPECT_FALSE(IsOpen(UICanvasID::HomeUnlock));
 }
 
 }  // namespace
