@@ -16,6 +16,7 @@
 #include "platform/store/Store.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UiSystem.h"
+#include "scenes/MainScreens.h"
 #include "scenes/SceneList.h"
 #include "endings/EndingRig.h"
 #include "endings/PopTextDisplayer.h"
@@ -25,13 +26,6 @@
 #include "runner/PlayerCon.h"
 #include "runner/PlayerRig.h"
 #include "runner/models/ModelBuilders.h"
-#include "screens/CanvasEndGame.h"
-#include "screens/CanvasGameplay.h"
-#include "screens/CanvasHome.h"
-#include "screens/CanvasHomeUnlock.h"
-#include "screens/CanvasLose.h"
-#include "screens/CanvasPopup.h"
-#include "screens/CanvasSetting.h"
 #include "shell/ShellContent.h"
 #include "shell/ShellRig.h"
 
@@ -111,15 +105,9 @@ void GameSystems::FillSlots() {
     InstallShellHooks();
     InstallMonetizationHooks();
     InstallModelBuilders(*config_);
-    AddScreen(UICanvasID::GamePlay, CanvasGameplay::Template);
+    AddMainScreens();
     EndingRig::Install(*config_);
     LinkEndingsToHud();
-    AddScreen(UICanvasID::Home, CanvasHome::Template);
-    AddScreen(UICanvasID::Setting, CanvasSetting::Template);
-    AddScreen(UICanvasID::EndGame, CanvasEndGame::Template);
-    AddScreen(UICanvasID::Lose, CanvasLose::Template);
-    AddScreen(UICanvasID::HomeUnlock, CanvasHomeUnlock::Template);
-    AddScreen(UICanvasID::Popup, CanvasPopup::Template);
     ShellContent* shell = shell_.get();
     LevelContent* levels = levels_.get();
     for (Scene scene : kPlayable) Slots(scene).audioManager = [shell] { BuildAudioManager(*shell); };

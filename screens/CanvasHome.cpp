@@ -13,6 +13,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "monetization/AnalyticsManager.h"
 #include "runner/LevelManager.h"
 #include "runner/MapInstance.h"
 #include "runner/PlayerBalls.h"
@@ -243,7 +244,7 @@ void CanvasHome::OnClickInitScoreButton() {
         SaveNow();
         GrowBall(1);
         RefreshAfterPurchase(initAnim.Get());
-        ScreenLinks::Call(ScreenLinks::g_upgrade, "start_level", data->playerScore);
+        AnalyticsManager::g_upgrade("start_level", std::to_string(data->playerScore));
         GlowAtBall();
         return;
     }
@@ -257,7 +258,7 @@ void CanvasHome::OnClickInitScoreButton() {
         GrowBall(2);
         if (!home) return;
         home->RefreshAfterPurchase(home->initAnim.Get());
-        ScreenLinks::Call(ScreenLinks::g_upgrade, "start_level_ads", d->playerScore);
+        AnalyticsManager::g_upgrade("start_level_ads", std::to_string(d->playerScore));
         home->GlowAtBall();
     });
 }
@@ -272,7 +273,7 @@ void CanvasHome::OnClickIncomeButton() {
         data->incomeMoneyValue += 1;
         SaveNow();
         RefreshAfterPurchase(incomeAnim.Get());
-        ScreenLinks::Call(ScreenLinks::g_upgrade, "income", data->incomeMoneyValue);
+        AnalyticsManager::g_upgrade("income", std::to_string(data->incomeMoneyValue));
         return;
     }
     const pf::Ref<CanvasHome> self(this);
@@ -282,7 +283,7 @@ void CanvasHome::OnClickIncomeButton() {
         d->incomeMoneyValue += 1;
         SaveNow();
         if (CanvasHome* home = self.Get()) home->RefreshAfterPurchase(home->incomeAnim.Get());
-        ScreenLinks::Call(ScreenLinks::g_upgrade, "income_ads", d->incomeMoneyValue);
+        AnalyticsManager::g_upgrade("income_ads", std::to_string(d->incomeMoneyValue));
     });
 }
 
@@ -296,7 +297,7 @@ void CanvasHome::OnClickPowerButton() {
         data->boostLevel += 1;
         SaveNow();
         RefreshAfterPurchase(powerAnim.Get());
-        ScreenLinks::Call(ScreenLinks::g_upgrade, "power", data->boostLevel);
+        AnalyticsManager::g_upgrade("power", std::to_string(data->boostLevel));
         return;
     }
     const pf::Ref<CanvasHome> self(this);
@@ -306,7 +307,7 @@ void CanvasHome::OnClickPowerButton() {
         d->boostLevel += 2;
         SaveNow();
         if (CanvasHome* home = self.Get()) home->RefreshAfterPurchase(home->powerAnim.Get());
-        ScreenLinks::Call(ScreenLinks::g_upgrade, "power_ads", d->boostLevel);
+        AnalyticsManager::g_upgrade("power_ads", std::to_string(d->boostLevel));
     });
 }
 

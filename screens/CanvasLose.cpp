@@ -15,7 +15,7 @@ using pf::Vec4;
 void CanvasLose::OnOpenCanvas() {
     UICanvas::OnOpenCanvas();
     HideBanner();
-    ShowMRECs();
+    ShowMRECs(/*centred=*/true);
     if (CheckShowAds()) Timer::Schedule(this, kInterstitialDelay, [] { ShowInterstitial("Lose canvas"); });
     PopIn(panel);
 }

@@ -1,6 +1,9 @@
 #include "screens/ScreenKit.h"
 
 #include "data/AssetHolder.h"
+#include "monetization/AdsManager.h"
+#include "monetization/MediationManager.h"
+#include "platform/core/Log.h"
 #include "data/DataManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tween.h"
@@ -8,6 +11,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+
+#include <cstdint>
 #include "shell/AudioManager.h"
 #include "shell/UICanvas.h"
 
@@ -171,29 +176,69 @@ pf::TweenHandle TweenAnchorY(pf::RectTransform* rect, float to, float seconds) {
 
 namespace ScreenKit {
 
-void ShowRewardedAd(const std::string& /*placement*/, std::function<void()> /*onFinish*/, std::function<void()> onFail) {
+void ShowRewardedAd(const std::string& placement, std::function<void()> onFinish, std::function<void()> onFail) {
+    if (AdsManager* ads = AdsManager::Ins()) {
+        ads->ShowRewardedAd(placement, std::move(onFinish), std::move(onFail));
+        return;
+    }
+    pf::Log::Warning("no ad facade in this scene: the rewarded ad \"" + placement + "\" fails");
     if (onFail) onFail();
 }
 
-void ShowInterstitial(const std::string& /*placement*/, std::function<void()> onFinish) {
-    if (onFinish) onFinish();
+void ShowInterstitial(const std::string& placement, std::function<void()> onFinish) {
+    if (AdsManager* ads = AdsManager::Ins()) ads->ShowInterstitial(placement, std::move(onFinish));
+    else if (onFinish) onFinish();
 }
 
-void ShowBanner() {}
-void HideBanner() {}
-void ReShowBanner() {}
-void ShowMRECs() {}
-void HideMRECs() {}
+void ShowBanner() {
+    if (AdsManager* ads = AdsManager::Ins()) ads->ShowBanner();
+}
+
+void HideBanner() {
+    if (MediationManager* mediation = MediationManager::Ins()) mediation->HideBanner();
+}
+
+void ReShowBanner() {
+    if (MediationManager* mediation = MediationManager::Ins()) mediation->ReShowBanner();
+}
+
+void ShowMRECs(bool centred) {
+    if (MediationManager* mediation = MediationManager::Ins())
+        mediation->ShowMRECsAds(centred ? pf::AdViewPosition::Centered : pf::AdViewPosition::BottomCenter);
+}
+
+void HideMRECs() {
+    if (MediationManager* mediation = MediationManager::Ins()) mediation->HideMRECsAds();
+}
 
 }  // namespace ScreenKit
 
 namespace ScreenKit {
 
-int RandomCost() { return 500; }
-int BallUnlockGap() { return 3; }
-bool IsShowAdsInLv1_2() { return true; }
-bool InterBallExit() { return false; }
-bool InterAlphabetExit() { return false; }
+int RandomCost() {
+    const AdsManager* ads = AdsManager::Ins();
+    return ads ? ads->Random_Cost : 500;
+}
+
+int BallUnlockGap() {
+    const AdsManager* ads = AdsManager::Ins();
+    return ads ? int(std::int32_t(ads->Base_Ball_Addiction_Unlock_Gap)) : 3;  // read as a 32-bit integer
+}
+
+bool IsShowAdsInLv1_2() {
+    const AdsManager* ads = AdsManager::Ins();
+    return !ads || ads->isShowAdsInLv1_2;
+}
+
+bool InterBallExit() {
+    const AdsManager* ads = AdsManager::Ins();
+    return ads && ads->Inter_Ball_exit;
+}
+
+bool InterAlphabetExit() {
+    const AdsManager* ads = AdsManager::Ins();
+    return ads && ads->Inter_Alphabet_exit;
+}
 
 }  // namespace ScreenKit
 
@@ -231,8 +276,16 @@ pf::Animator* AddPressAnim(pf::GameObject* button, const char* trigger, bool wig
 }  // namespace ScreenKit
 
 namespace ScreenKit {
-bool IsPrivacyOptionRequired() { return false; }
-void ShowPrivacyOptionsForm(pf::GameObject* /*privacyObject*/) {}
+
+bool IsPrivacyOptionRequired() {
+    const AdsManager* ads = AdsManager::Ins();
+    return ads && ads->IsPrivacyOptionRequired();
+}
+
+void ShowPrivacyOptionsForm(pf::GameObject* privacyObject) {
+    if (AdsManager* ads = AdsManager::Ins()) ads->ShowPrivacyOptionsForm(pf::Ref<pf::GameObject>(privacyObject));
+}
+
 }  // namespace ScreenKit
 
 #include "base/Timer.h"

@@ -106,19 +106,19 @@ void SetAnchorY(pf::RectTransform* rect, float y);
 }  // namespace ScreenKit
 
 // --- ads ---------------------------------------------------------------------------------------
-// The screens' calls on the ad facade, null-safe for scenes without one (a rewarded request then
-// fails, an interstitial finishes at once).
+// The screens' calls on the ad facade and the mediation wrapper's banner controls, safe in scenes
+// without them (a rewarded request then fails, an interstitial finishes at once).
 namespace ScreenKit {
 void ShowRewardedAd(const std::string& placement, std::function<void()> onFinish, std::function<void()> onFail = {});
 void ShowInterstitial(const std::string& placement, std::function<void()> onFinish = {});
 void ShowBanner();
 void HideBanner();
 void ReShowBanner();
-void ShowMRECs();
+void ShowMRECs(bool centred = false);  // the medium rectangle, bottom centre unless centred
 void HideMRECs();
 }  // namespace ScreenKit
 
-// --- remote flags the screens read (the ad facade's fields; their defaults without one) ----------
+// --- remote flags the screens read (the ad facade's fields; their defaults without one) --------
 namespace ScreenKit {
 int RandomCost();                // Random_Cost, 500
 int BallUnlockGap();             // Base_Ball_Addiction_Unlock_Gap, 3
