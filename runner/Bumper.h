@@ -6,6 +6,7 @@
 
 class Bumper : public pf::Behaviour {
 public:
+    Bumper() { SetNoFrameSteps(); }  // it only answers contacts
     static constexpr int kCost = 1;
     static constexpr float kSlowDownSeconds = 0.62f;
 

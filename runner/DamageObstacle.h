@@ -6,6 +6,7 @@
 
 class DamageObstacle : public pf::Behaviour {
 public:
+    DamageObstacle() { SetNoFrameSteps(); }  // it only answers contacts
     static constexpr int kCost = 3;
 
     pf::GameObject* rootObject = nullptr;  // deactivated when smashed; own object when unset

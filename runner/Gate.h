@@ -12,6 +12,7 @@ struct EnemyGateLook;
 
 class Gate : public pf::Behaviour, private NearbyPieces::Client {
 public:
+    Gate() { SetNoFrameSteps(); }  // stepped near the ball only
     static constexpr float kShrinkSeconds = 0.5f;
     static constexpr float kDefaultAlpha = 0.3f;
 

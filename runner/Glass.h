@@ -11,6 +11,7 @@ class MeshRenderer;
 
 class Glass : public pf::Behaviour, private NearbyPieces::Client {
 public:
+    Glass() { SetNoFrameSteps(); }  // stepped near the ball only
     static constexpr float kDefaultAlpha = 0.35f;
 
     pf::GameObject* rootObject = nullptr;  // the pane destroyed on contact; own object when unset

@@ -17,7 +17,7 @@ public:
     Color color{1.f};
 
 protected:
-    explicit LabelledPiece(float fadeOffset) : fadeOffset_(fadeOffset) {}
+    explicit LabelledPiece(float fadeOffset) : fadeOffset_(fadeOffset) { SetNoFrameSteps(); }
     void OnStart() override;
     // The values of the piece's map record, when it was placed from one.
     virtual void ReadRecord(const MapObjectData& record) = 0;

@@ -30,7 +30,9 @@ void SetAlpha(pf::WorldText* text, const Color& color, float alpha) {
 
 }  // namespace
 
-PlusMinusMultipleDivide::PlusMinusMultipleDivide() : goodColor(PieceLook::kGood), badColor(PieceLook::kBad) {}
+PlusMinusMultipleDivide::PlusMinusMultipleDivide() : goodColor(PieceLook::kGood), badColor(PieceLook::kBad) {
+    SetNoFrameSteps();  // stepped near the ball only
+}
 
 std::string PlusMinusMultipleDivide::GetIt(ScoreHandleType type) { return GateSign(type); }
 

@@ -10,6 +10,7 @@
 
 class TrapRiuVang : public pf::Behaviour, private NearbyPieces::Client {
 public:
+    TrapRiuVang() { SetNoFrameSteps(); }  // stepped near the ball only
     float speed = 10.f;
     float amplitude = 35.f;
 

@@ -9,6 +9,7 @@
 
 class TrapThanhXoayNgang : public pf::Behaviour, private NearbyPieces::Client {
 public:
+    TrapThanhXoayNgang() { SetNoFrameSteps(); }  // stepped near the ball only
     float speed = 10.f;
 
     // The turn about local y in degrees (0 to −360) `t` scaled seconds after start-up; 0 for a

@@ -61,8 +61,17 @@ public:
     virtual void OnAppPause(bool /*paused*/) {}
     virtual void OnAppQuit() {}
 
+protected:
+    // A behaviour that only answers events (trigger and collision contacts, application events)
+    // and never steps says so in its constructor: the engine leaves it out of the per-frame,
+    // physics-step and late passes, so a scene can hold thousands of them at no cost per frame.
+    // It still gets OnCreate, OnEnable/OnDisable, OnStart, OnDestroy and every event.
+    void SetNoFrameSteps() { frameSteps_ = false; }
+
 private:
     friend class Engine;
+    bool frameSteps_ = true;
+    int32_t stepIndex_ = -1;      // slot in the engine's list of stepping behaviours
     bool enabled_ = true;
     bool created_ = false;     // OnCreate has run
     bool started_ = false;     // OnStart has run

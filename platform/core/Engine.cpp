@@ -92,9 +92,9 @@ void Engine::Tick(float rawDeltaTime) {
 template <class Fn>
 void Engine::ForEachBehaviour(Fn&& fn) {
     ++iterating_;
-    const size_t count = behaviours_.size();
+    const size_t count = steppers_.size();
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = steppers_[i];
         if (b && b->started_ && !b->IsDestroyPending()) fn(b);
     }
     --iterating_;
@@ -125,6 +125,13 @@ void Engine::Compact() {
         behaviours_[w++] = behaviours_[r];
     }
     behaviours_.resize(w);
+    w = 0;
+    for (size_t r = 0; r < steppers_.size(); ++r) {
+        if (!steppers_[r]) continue;
+        steppers_[r]->stepIndex_ = int32_t(w);
+        steppers_[w++] = steppers_[r];
+    }
+    steppers_.resize(w);
     w = 0;
     for (size_t r = 0; r < objects_.size(); ++r) {
         if (!objects_[r]) continue;
@@ -178,6 +185,10 @@ void Engine::EnableBehaviour(Behaviour* b) {
     b->enabledCalled_ = true;
     b->listIndex_ = int32_t(behaviours_.size());
     behaviours_.push_back(b);
+    if (b->frameSteps_) {
+        b->stepIndex_ = int32_t(steppers_.size());
+        steppers_.push_back(b);
+    }
     if (!b->started_ && !b->startQueued_) {
         b->startQueued_ = true;
         startQueue_.emplace_back(b);
@@ -191,6 +202,9 @@ void Engine::DisableBehaviour(Behaviour* b) {
     if (b->listIndex_ >= 0 && size_t(b->listIndex_) < behaviours_.size() && behaviours_[size_t(b->listIndex_)] == b)
         behaviours_[size_t(b->listIndex_)] = nullptr;
     b->listIndex_ = -1;
+    if (b->stepIndex_ >= 0 && size_t(b->stepIndex_) < steppers_.size() && steppers_[size_t(b->stepIndex_)] == b)
+        steppers_[size_t(b->stepIndex_)] = nullptr;
+    b->stepIndex_ = -1;
     needsCompact_ = true;
     b->OnDisable();
 }

@@ -144,6 +144,7 @@ private:
     std::vector<EngineSystem*> systems_;
     std::vector<GameObject*> objects_;
     std::vector<Behaviour*> behaviours_;      // active and enabled
+    std::vector<Behaviour*> steppers_;        // those of them with frame steps (the passes' list)
     std::vector<Ref<Behaviour>> startQueue_;
     std::vector<Ref<Object>> pendingDestroy_;
     struct Delayed { Ref<Object> object; double at; };

@@ -19,6 +19,7 @@ struct ShapeBuild;
 
 class Collider : public Behaviour {
 public:
+    Collider() { SetNoFrameSteps(); }
     ~Collider() override;
 
     bool IsTrigger() const { return trigger_; }

@@ -129,6 +129,9 @@ WorldState::WorldState() {
     // A moving collider's tree leaf reaches ahead of it, so it is re-collided against the
     // static tree every few steps rather than every step.
     contactBroadphase.setVelocityPrediction(kLeafLookAhead);
+    // Bullet re-sorts a share of the unmoving tree every step (1 % of it by default, whatever moved):
+    // a cost that grows with the level. BalanceFixedTree rebuilds it when it has grown instead.
+    contactBroadphase.m_fupdates = 0;
     contactBroadphase.getOverlappingPairCache()->setOverlapFilterCallback(&pairFilter);
     // Static and kinematic objects meet on purpose here; Bullet would print a warning once.
     contactDispatcher.setDispatcherFlags(contactDispatcher.getDispatcherFlags() |
@@ -380,10 +383,22 @@ void PhysicsWorld::WakeBodiesTouching(const ColliderEntry& e) {
     }
 }
 
+namespace {
+
+// A turning node's lossy scale carries rounding noise (1 becomes 0.99999994): that is no change of
+// size, and rebuilding the shape for it would take the collider out of the world and back.
+bool SameScale(const Vec3& a, const Vec3& b) {
+    for (int i = 0; i < 3; ++i)
+        if (std::abs(a[i] - b[i]) > 1e-5f * std::max(std::abs(a[i]), std::abs(b[i]))) return false;
+    return true;
+}
+
+}  // namespace
+
 void PhysicsWorld::SyncCollider(ColliderEntry& e) {
     Collider& c = *e.collider;
     const Vec3 scale = c.GetTransform()->LossyScale();
-    if (scale != e.scale) e.shapeDirty = true;
+    if (!SameScale(scale, e.scale)) e.shapeDirty = true;
     BodyEntry* home = FindHome(c);
     if (e.shapeDirty || home != e.body || !e.placed) {
         if (e.placed) WakeBodiesTouching(e);
@@ -647,12 +662,25 @@ void PhysicsWorld::WriteBack() {
     s.writingBack = false;
 }
 
+void PhysicsWorld::BalanceFixedTree() {
+    // Static colliders laid out along a track join the broad phase's tree of unmoving proxies one by
+    // one in track order, which grows it into a chain as deep as it is long: every moving collider's
+    // query then walks all of it. Rebuilt balanced whenever it has grown by a quarter.
+    WorldState& s = *state_;
+    btDbvt& fixed = s.contactBroadphase.m_sets[1];
+    if (fixed.m_leaves < s.balancedLeaves) s.balancedLeaves = fixed.m_leaves;
+    if (fixed.m_leaves <= s.balancedLeaves + s.balancedLeaves / 4 + kBalanceSlack) return;
+    fixed.optimizeTopDown();
+    s.balancedLeaves = fixed.m_leaves;
+}
+
 void PhysicsWorld::FindTouchingPairs() {
     WorldState& s = *state_;
     // Only this step's points count: stale manifold points would outlive a separation.
     for (int i = 0; i < s.contactDispatcher.getNumManifolds(); ++i)
         s.contactDispatcher.getManifoldByIndexInternal(i)->clearManifold();
     s.contactBroadphase.calculateOverlappingPairs(&s.contactDispatcher);
+    BalanceFixedTree();
     btOverlappingPairCache* cache = s.contactBroadphase.getOverlappingPairCache();
     const btNearCallback narrowPhase = s.contactDispatcher.getNearCallback();
     const btDispatcherInfo& info = s.contacts.getDispatchInfo();

@@ -143,6 +143,8 @@ private:
     bool Owns(const BodyEntry* entry) const;
     void WriteBack();
     void FindTouchingPairs();
+    void BalanceFixedTree();
+    static constexpr int kBalanceSlack = 64;  // trees this much larger than when balanced are left alone
     void QueueContactChanges();
     void DeliverEvents();
     void Deliver(const PendingEvent& event, bool sideA);

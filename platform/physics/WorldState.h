@@ -131,6 +131,7 @@ struct WorldState {
     std::vector<BodyEntry*> dirtyBodies;
     std::vector<BodyEntry*> compoundsToRebuild;
     uint64_t nextOrder = 0;
+    int balancedLeaves = 0;    // size of the contact broad phase's fixed tree when last rebuilt
     bool writingBack = false;  // our own pose write-back: not a move by the game
 
     std::vector<TouchPair> touching;      // as of the last step, sorted
