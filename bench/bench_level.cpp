@@ -24,8 +24,10 @@
 
 namespace {
 
-// Every iteration plays the next level in order: 30 iterations play each shipped map once.
-void BM_MainLevel(benchmark::State& state) {
+// Runs `body` in the main scene, headless, over a temporary data folder; `beforeLoad` runs just
+// before the scene loads.
+template <class Before, class Body>
+void InMainScene(benchmark::State& state, Before&& beforeLoad, Body&& body) {
     pf::Log::SetEcho(false);
     char pattern[] = "/tmp/numroll-bench-XXXXXX";
     const std::string folder = mkdtemp(pattern) ? pattern : "/tmp";
@@ -33,17 +35,31 @@ void BM_MainLevel(benchmark::State& state) {
         pf::Engine engine;
         pf::HeadlessBackend backend(engine);
         auto systems = std::make_unique<scenes::GameSystems>(engine, folder, scenes::Device::Headless);
-        if (!systems->Ok()) {
+        if (systems->Ok()) {
+            scenes::RegisterAll(engine);
+            beforeLoad();
+            engine.LoadScene("Game");
+            engine.ProcessSceneLoads();
+            body(engine, backend);
+        } else {
             state.SkipWithError(systems->Error().c_str());
-            return;
         }
-        scenes::RegisterAll(engine);
-        AutoplayDirector* director = AutoplayDirector::Create(0);
+        systems.reset();
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    pf::Log::SetEcho(true);
+}
+
+// Every iteration plays the next level in order: 30 iterations play each shipped map once.
+void BM_MainLevel(benchmark::State& state) {
+    AutoplayDirector* director = nullptr;
+    const auto makeBot = [&] {
+        director = AutoplayDirector::Create(0);
         director->quitWhenDone = false;
         director->onLevel = [](const AutoplayResult&) {};
-        engine.LoadScene("Game");
-        engine.ProcessSceneLoads();
-
+    };
+    InMainScene(state, makeBot, [&](pf::Engine& engine, pf::HeadlessBackend& backend) {
         uint64_t frames = 0;
         int ended = 0;
         for (auto _ : state) {
@@ -57,11 +73,7 @@ void BM_MainLevel(benchmark::State& state) {
             benchmark::Counter(double(frames) * pf::HeadlessBackend::kFrameTime, benchmark::Counter::kIsRate);
         state.counters["frames_per_level"] = double(frames) / double(state.iterations());
         state.counters["ended"] = double(ended);
-        systems.reset();
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-    pf::Log::SetEcho(true);
+    });
 }
 BENCHMARK(BM_MainLevel)->Iterations(30)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -102,22 +114,8 @@ MapRecord PiecesLevel(int count) {
 }
 
 void BM_PiecesOnALevel(benchmark::State& state) {
-    pf::Log::SetEcho(false);
-    char pattern[] = "/tmp/numroll-bench-XXXXXX";
-    const std::string folder = mkdtemp(pattern) ? pattern : "/tmp";
-    {
-        pf::Engine engine;
-        pf::HeadlessBackend backend(engine);
-        auto systems = std::make_unique<scenes::GameSystems>(engine, folder, scenes::Device::Headless);
-        if (!systems->Ok()) {
-            state.SkipWithError(systems->Error().c_str());
-            return;
-        }
-        scenes::RegisterAll(engine);
-        engine.LoadScene("Game");
-        engine.ProcessSceneLoads();
+    InMainScene(state, [] {}, [&](pf::Engine&, pf::HeadlessBackend& backend) {
         backend.RunFrames(3);
-
         MapBuildSettings settings;
         settings.mapObjectSO = AssetHolder::Ins()->mapObjectSO;
         LevelStorageSO storage = BuildLevelStorage({PiecesLevel(int(state.range(0)))}, settings);
@@ -132,11 +130,9 @@ void BM_PiecesOnALevel(benchmark::State& state) {
         for (auto _ : state) backend.RunFrames(1);
         state.counters["pieces"] = double(state.range(0));
         state.counters["still_running"] = PlayerCon::Ins()->IsRunning() ? 1.0 : 0.0;
-        systems.reset();
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-    pf::Log::SetEcho(true);
+        levels->UnloadMap();  // before the storage it was built from goes
+        backend.RunFrames(1);
+    });
 }
 BENCHMARK(BM_PiecesOnALevel)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(300)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
