@@ -246,19 +246,32 @@ void Engine::DeactivateTree(GameObject* go) {
 // --- destruction -------------------------------------------------------------------------------
 
 void Engine::MarkDestroy(GameObject* go) {
-    go->destroyPending_ = true;
-    for (auto& c : go->components_) c->destroyPending_ = true;
-    for (Transform* t : go->transform_.Children()) MarkDestroy(t->Owner());
+    go->destroyRequested_ = true;
+    const Transform* parent = go->transform_.Parent();
+    RefreshDestroyMarks(go, parent && parent->Owner()->destroyPending_);
+}
+
+// An object is pending when it was destroyed itself or sits inside a pending one.
+void Engine::RefreshDestroyMarks(GameObject* go, bool parentPending) {
+    go->destroyPending_ = go->destroyRequested_ || parentPending;
+    for (auto& c : go->components_) c->destroyPending_ = c->destroyRequested_ || go->destroyPending_;
+    for (Transform* t : go->transform_.Children()) RefreshDestroyMarks(t->Owner(), go->destroyPending_);
+}
+
+void Engine::OnParentChanged(GameObject* go) {
+    const Transform* parent = go->transform_.Parent();
+    const bool parentPending = parent && parent->Owner()->destroyPending_;
+    if (go->destroyPending_ != (go->destroyRequested_ || parentPending)) RefreshDestroyMarks(go, parentPending);
 }
 
 void Engine::Destroy(Object* object, float delay) {
-    if (!object || object->destroyPending_) return;
+    if (!object || object->destroyRequested_) return;
     if (delay > 0.f) {
         delayedDestroy_.push_back({Ref<Object>(object), time_.time + delay});
         return;
     }
     if (auto* go = dynamic_cast<GameObject*>(object)) MarkDestroy(go);
-    else object->destroyPending_ = true;
+    else object->destroyRequested_ = object->destroyPending_ = true;
     pendingDestroy_.emplace_back(object);
 }
 
@@ -325,7 +338,7 @@ void Engine::RunDestroyHooks(GameObject* go) {
 }
 
 void Engine::DestroyComponent(Component* c) {
-    c->destroyPending_ = true;
+    c->destroyRequested_ = c->destroyPending_ = true;
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         routines_->StopAll(b);
         DisableBehaviour(b);
@@ -401,7 +414,7 @@ void Engine::ActivateScene(AsyncLoad& load) {
         for (auto& ref : doomed)
             if (GameObject* go = ref.Get()) DestroyObjectTree(go);
         FlushDestroyed();
-        routines_->Resume(RoutineScheduler::Phase::EndOfFrame);  // nothing resumes; sweeps the dead
+        routines_->Sweep();  // the routines of the destroyed objects
     }
     const int handle = nextSceneHandle_++;
     if (load.mode == LoadMode::Single) {

@@ -10,6 +10,11 @@
 // One deviation: a behaviour that has not had its first-frame hook yet gets it right before its
 // first physics-step hook, so OnStart always precedes every other step.
 //
+// Destruction takes the tree as it stands at the end of the frame: a child moved out of an object
+// that is to be destroyed survives (and is no longer destroy-pending, unless it was destroyed
+// itself), and a child moved into one goes with it. Meanwhile everything in the doomed tree takes
+// no more steps and its routines are not resumed.
+//
 // Life cycle of a behaviour: OnCreate once (when it is added to an active object, when its
 // object first becomes active, or at the end of a template / scene build), OnEnable/OnDisable
 // as it or its object switch, OnStart once before its first step, OnDestroy once at the end of
@@ -121,6 +126,7 @@ public:
 private:
     friend class GameObject;
     friend class Behaviour;
+    friend class Transform;
 
     void RegisterObject(GameObject* go);
     void OnComponentAdded(Component* c);
@@ -129,6 +135,8 @@ private:
     void EnableBehaviour(Behaviour* b);
     void DisableBehaviour(Behaviour* b);
     void MarkDestroy(GameObject* go);
+    void RefreshDestroyMarks(GameObject* go, bool parentPending);
+    void OnParentChanged(GameObject* go);
     void DestroyNow(Object* object);
     void DestroyObjectTree(GameObject* root);
     void CollectTree(GameObject* go, std::vector<Ref<GameObject>>& out);

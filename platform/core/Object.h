@@ -4,6 +4,7 @@
 // object is destroyed, and holding one never keeps anything alive.
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace pf {
@@ -17,7 +18,8 @@ public:
 
     uint32_t HandleIndex() const { return slot_; }
     uint32_t HandleGeneration() const { return generation_; }
-    // True from the Destroy() call until the end of the frame, when the object goes away.
+    // True from the Destroy() call until the end of the frame, when the object goes away; also
+    // for everything inside a scene object that is to go (see Engine.h on moves meanwhile).
     bool IsDestroyPending() const { return destroyPending_; }
 
 private:
@@ -26,6 +28,7 @@ private:
     uint32_t slot_;
     uint32_t generation_;
     bool destroyPending_ = false;
+    bool destroyRequested_ = false;  // Destroy() was called on this very object
 };
 
 // The process-wide table behind Ref<T>. Slot 0 is never used, so a zero handle is empty.
@@ -48,8 +51,10 @@ public:
             generation_ = object->HandleGeneration();
         }
     }
+    // Up the hierarchy the conversion always holds; down it is checked, and a handle to an
+    // object of another type converts to an empty one.
     template <class U>
-    Ref(const Ref<U>& other) : Ref(static_cast<T*>(other.Get())) {}
+    Ref(const Ref<U>& other) : Ref(Convert(other.Get())) {}
 
     T* Get() const { return static_cast<T*>(HandleTable::Lookup(slot_, generation_)); }
     T* operator->() const { return Get(); }
@@ -60,6 +65,12 @@ public:
     void Reset() { slot_ = generation_ = 0; }
 
 private:
+    template <class U>
+    static T* Convert(U* object) {
+        if constexpr (std::is_convertible_v<U*, T*>) return object;
+        else return dynamic_cast<T*>(object);
+    }
+
     uint32_t slot_ = 0;
     uint32_t generation_ = 0;
 };

@@ -123,13 +123,13 @@ void RoutineScheduler::StopAll(const Behaviour* host) {
 
 bool RoutineScheduler::IsRunning(uint64_t id) const {
     const Entry* e = Find(id);
-    return e && !e->dead;
+    return e && !e->dead && !e->host->IsDestroyPending();
 }
 
 bool RoutineScheduler::Ready(const Entry& e, Phase phase) const {
     const TimeState& t = Time();
     switch (e.wait) {
-    case Wait::EndOfFrame: return phase == Phase::EndOfFrame;
+    case Wait::EndOfFrame: return phase == Phase::EndOfFrame && e.endOfFrameResumed != t.frameCount;
     case Wait::PhysicsStep: return phase == Phase::PhysicsStep && t.physicsStepCount > e.suspendStep;
     default: break;
     }
@@ -151,11 +151,13 @@ void RoutineScheduler::Resume(Phase phase) {
     const size_t count = entries_.size();
     for (size_t i = 0; i < count; ++i) {
         Entry& e = *entries_[i];
-        if (e.dead || !Ready(e, phase)) continue;
+        // A host that is to be destroyed resumes nothing more; its destruction ends the routine.
+        if (e.dead || e.host->IsDestroyPending() || !Ready(e, phase)) continue;
         if (!e.host->Owner()->ActiveInHierarchy()) {  // safety net; the engine stops them first
             Kill(e);
             continue;
         }
+        if (phase == Phase::EndOfFrame) e.endOfFrameResumed = Time().frameCount;
         Step(e);
     }
     if (resuming_ == 0) Sweep();

@@ -20,6 +20,8 @@ public:
     void StopAll(const Behaviour* host);
     bool IsRunning(uint64_t id) const;
     void Resume(Phase phase);
+    // Drops the entries of finished and stopped routines (not while one is being resumed).
+    void Sweep();
     void Clear();
     size_t Count() const { return entries_.size(); }
 
@@ -39,13 +41,13 @@ private:
         uint64_t awaited = 0;
         uint64_t suspendFrame = 0;
         uint64_t suspendStep = 0;
+        uint64_t endOfFrameResumed = 0;  // frame of the last end-of-frame resume
         bool running = false;
         bool dead = false;
     };
     bool Ready(const Entry& e, Phase phase) const;
     void Step(Entry& e);
     void Kill(Entry& e);
-    void Sweep();
     Entry* Find(uint64_t id) const;
 
     std::vector<std::unique_ptr<Entry>> entries_;  // in start order

@@ -1,5 +1,6 @@
 #include "platform/core/Transform.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
 #include <algorithm>
@@ -119,6 +120,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
         }
     }
     MarkDirty();
+    Engine::Current().OnParentChanged(owner_);
     owner_->OnParentActivityChanged(wasActive);
 }
 

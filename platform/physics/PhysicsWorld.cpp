@@ -777,9 +777,10 @@ void PhysicsWorld::Deliver(const PendingEvent& event, bool sideA) {
     const Ref<Collider>& otherRef = sideA ? event.b : event.a;
     Collider* self = selfRef.Get();
     if (!self || !otherRef) return;
+    // Handles, not pointers: a handler may destroy either side, or their bodies, outright.
     Rigidbody* selfBody = self->AttachedBody();
-    GameObject* receivers[2] = {self->Owner(), nullptr};
-    if (selfBody && selfBody->Owner() != self->Owner()) receivers[1] = selfBody->Owner();
+    const Ref<GameObject> receivers[2] = {self->Owner(),
+                                          selfBody && selfBody->Owner() != self->Owner() ? selfBody->Owner() : nullptr};
 
     Collision collision;
     const bool isCollision = event.kind == EventKind::CollisionEnter || event.kind == EventKind::CollisionExit;
@@ -796,7 +797,8 @@ void PhysicsWorld::Deliver(const PendingEvent& event, bool sideA) {
     }
 
     auto& list = state_->receivers;
-    for (GameObject* go : receivers) {
+    for (const Ref<GameObject>& receiver : receivers) {
+        GameObject* go = receiver.Get();
         if (!go || go->IsDestroyPending()) continue;
         list.clear();
         for (const auto& comp : go->Components())
@@ -804,9 +806,12 @@ void PhysicsWorld::Deliver(const PendingEvent& event, bool sideA) {
         for (const Ref<Behaviour>& ref : list) {
             Behaviour* b = ref.Get();
             Collider* other = otherRef.Get();
-            if (!selfRef || !other) return;  // a handler destroyed one side outright
+            Collider* me = selfRef.Get();
+            if (!me || !other) return;  // a handler destroyed one side outright
             if (!b || !b->IsActiveAndEnabled()) continue;
             collision.collider = other;
+            collision.rigidbody = other->AttachedBody();
+            collision.thisCollider = me;
             switch (event.kind) {
                 case EventKind::TriggerEnter: b->OnTriggerEnter(other); break;
                 case EventKind::TriggerExit: b->OnTriggerExit(other); break;

@@ -32,7 +32,8 @@ void AnimationCurve::AddKey(const Keyframe& key) {
 
 float AnimationCurve::Evaluate(float time) const {
     if (keys_.empty()) return 0.f;
-    if (time <= keys_.front().time) return keys_.front().value;
+    // NaN compares false with every key, which would walk past them: read it as the start.
+    if (std::isnan(time) || time <= keys_.front().time) return keys_.front().value;
     if (time >= keys_.back().time) return keys_.back().value;
     const auto right = std::upper_bound(keys_.begin(), keys_.end(), time,
                                         [](float t, const Keyframe& k) { return t < k.time; });

@@ -3,6 +3,7 @@
 #include "platform/tween/JsonField.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace pf {
 namespace {
@@ -10,7 +11,8 @@ namespace {
 // Linear blend over keys sorted by time; `get` reads a key's value.
 template <class Key, class Get>
 auto Blend(const std::vector<Key>& keys, float time, Get get) {
-    if (time <= keys.front().time) return get(keys.front());
+    // NaN compares false with every key, which would walk past them: read it as the start.
+    if (std::isnan(time) || time <= keys.front().time) return get(keys.front());
     if (time >= keys.back().time) return get(keys.back());
     const auto right = std::upper_bound(keys.begin(), keys.end(), time,
                                         [](float t, const Key& k) { return t < k.time; });

@@ -92,8 +92,10 @@ void UiSystem::BeginFrame() {
     if (gesture_.active && (up || !held)) Release(pixel);
 
     const float dt = Engine::Current().Clock().unscaledDeltaTime;
-    for (ScrollView* view : ScrollView::All())
-        if (view->IsActiveAndEnabled() && !view->IsDestroyPending()) view->Step(dt);
+    scrolling_.assign(ScrollView::All().begin(), ScrollView::All().end());
+    for (const Ref<ScrollView>& ref : scrolling_)
+        if (ScrollView* view = ref.Get(); view && view->IsActiveAndEnabled() && !view->IsDestroyPending()) view->Step(dt);
+    scrolling_.clear();
 }
 
 void UiSystem::Press(Vec2 pixel) {
@@ -113,10 +115,14 @@ void UiSystem::Press(Vec2 pixel) {
     for (Transform* t = target->rect->GetTransform(); t; t = t->Parent()) {
         auto* rt = t->Owner()->GetComponent<RectTransform>();
         if (!rt) break;
-        for (UiBehaviour* b : rt->GetParts().behaviours)
-            if (b->Enabled() && !b->IsDestroyPending() && !b->DragsAtOnce() && b->TakesDrag(Vec2(0.f)))
+        const bool top = rt->GetParts().canvas != nullptr;
+        touched_.assign(rt->GetParts().behaviours.begin(), rt->GetParts().behaviours.end());
+        for (const Ref<UiBehaviour>& ref : touched_)
+            if (UiBehaviour* b = ref.Get();
+                b && b->Enabled() && !b->IsDestroyPending() && !b->DragsAtOnce() && b->TakesDrag(Vec2(0.f)))
                 b->OnPotentialDrag(e);
-        if (rt->GetParts().canvas) break;
+        touched_.clear();
+        if (top) break;
     }
 
     UiBehaviour* press = FindUp(target->rect, [](UiBehaviour* b) { return b->TakesPress(); });

@@ -15,6 +15,7 @@
 
 namespace pf {
 
+class ScrollView;
 class UiBehaviour;
 
 class UiSystem final : public EngineSystem {
@@ -66,6 +67,10 @@ private:
 
     UiPass pass_;
     Gesture gesture_;
+    // Handlers called from a walk may add or remove scroll views and behaviours: walk copies
+    // (kept between frames so the walk allocates nothing once warmed up).
+    std::vector<Ref<ScrollView>> scrolling_;
+    std::vector<Ref<UiBehaviour>> touched_;
     bool overUi_ = false;
 };
 

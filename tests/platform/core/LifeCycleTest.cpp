@@ -84,6 +84,46 @@ TEST_F(LifeCycle, DestructionIsDeferredAndHandlesReadEmptyAfterIt) {
     EXPECT_EQ(g_events, (std::vector<std::string>{"r.disable", "r.destroy"}));
 }
 
+TEST_F(LifeCycle, DestructionTakesTheTreeAsItStandsAtTheEndOfTheFrame) {
+    auto* doomed = GameObject::Create("doomed");
+    auto* leaving = GameObject::Create("leaving", doomed->GetTransform());
+    auto* grandchild = GameObject::Create("grandchild", leaving->GetTransform());
+    auto* selfDoomed = GameObject::Create("self doomed", doomed->GetTransform());
+    auto* arriving = GameObject::Create("arriving");
+    leaving->AddComponent<Recorder>()->tag = "leaving";
+    arriving->AddComponent<Recorder>()->tag = "arriving";
+    Ref<GameObject> doomedRef = doomed, leavingRef = leaving, grandchildRef = grandchild;
+    Ref<GameObject> selfDoomedRef = selfDoomed, arrivingRef = arriving;
+    backend.Step();
+
+    Destroy(doomed);
+    Destroy(selfDoomed);
+    EXPECT_TRUE(leaving->IsDestroyPending());
+    EXPECT_TRUE(grandchild->IsDestroyPending());
+    leaving->GetTransform()->SetParent(nullptr);
+    selfDoomed->GetTransform()->SetParent(nullptr);
+    arriving->GetTransform()->SetParent(doomed->GetTransform());
+    // Moved out: no longer pending, nor its components; destroyed itself: still pending.
+    EXPECT_FALSE(leaving->IsDestroyPending());
+    EXPECT_FALSE(grandchild->IsDestroyPending());
+    EXPECT_FALSE(leaving->GetComponent<Recorder>()->IsDestroyPending());
+    EXPECT_TRUE(selfDoomed->IsDestroyPending());
+    EXPECT_TRUE(arriving->IsDestroyPending());
+    EXPECT_TRUE(arriving->Components().front()->IsDestroyPending());
+
+    g_events.clear();
+    backend.Step();
+    EXPECT_FALSE(doomedRef);
+    EXPECT_FALSE(selfDoomedRef);
+    EXPECT_FALSE(arrivingRef);
+    ASSERT_TRUE(leavingRef);
+    ASSERT_TRUE(grandchildRef);
+    EXPECT_EQ(GameObject::Find("leaving"), leaving);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"leaving.update", "leaving.late", "arriving.disable", "arriving.destroy"}));
+    backend.Step();  // the survivor goes on stepping
+    EXPECT_EQ(g_events.back(), "leaving.late");
+}
+
 TEST_F(LifeCycle, DestroyingAComponentLeavesTheObject) {
     auto* go = GameObject::Create("a");
     Ref<Recorder> r = go->AddComponent<Recorder>();

@@ -98,12 +98,56 @@ TEST_F(Routines, DeactivatingOrDestroyingTheHostEndsIt) {
 
     auto* other = GameObject::Create("other")->AddComponent<Host>();
     RoutineHandle h2 = other->StartRoutine(loop(ticks));
-    Destroy(other->Owner());
     backend.Step();
-    EXPECT_FALSE(h2.IsRunning());
     const int before = ticks;
+    Destroy(other->Owner());
+    EXPECT_FALSE(h2.IsRunning());  // ended by the call, not at the end of the frame
+    backend.Step();                // the frame in which the host goes: no resume in it
+    EXPECT_EQ(ticks, before);
+    EXPECT_FALSE(h2.IsRunning());
     backend.RunFrames(2);
     EXPECT_EQ(ticks, before);
+}
+
+TEST_F(Routines, DestroyingTheHostFromAStepEndsItsRoutinesInThatFrame) {
+    // The destroying step runs before the routines of the same frame.
+    struct Doomer : Behaviour {
+        Behaviour* victim = nullptr;
+        int fuse = 2;
+        void OnUpdate() override {
+            if (victim && --fuse == 0) Destroy(victim->Owner());
+        }
+    };
+    int ticks = 0;
+    auto* victim = GameObject::Create("victim")->AddComponent<Host>();
+    victim->StartRoutine([](int& t) -> Routine {
+        while (true) {
+            co_await NextFrame{};
+            ++t;
+        }
+    }(ticks));
+    GameObject::Create("doomer")->AddComponent<Doomer>()->victim = victim;
+    backend.Step();
+    EXPECT_EQ(ticks, 1);
+    backend.RunFrames(3);
+    EXPECT_EQ(ticks, 1);
+}
+
+TEST_F(Routines, EndOfFrameWaitsResumeOncePerFrameAcrossASceneLoad) {
+    engine.RegisterScene("Next", 1, [] { GameObject::Create("scenery"); });
+    SurviveLoads(host->Owner());
+    std::vector<uint64_t> frames;
+    host->StartRoutine([](Routines* t, std::vector<uint64_t>& f) -> Routine {
+        while (true) {
+            co_await EndOfFrame{};
+            f.push_back(t->Frame());
+        }
+    }(this, frames));
+    backend.Step();
+    engine.LoadScene("Next");
+    backend.RunFrames(2);
+    ASSERT_NE(GameObject::Find("scenery"), nullptr);
+    EXPECT_EQ(frames, (std::vector<uint64_t>{1, 2, 3}));
 }
 
 TEST_F(Routines, StoppingAWaitingRoutineReleasesWhatItsConditionHolds) {

@@ -271,3 +271,44 @@ TEST_F(PhysicsTest, CollisionBetweenTwoBodiesTellsBothSidesWhatMetThem) {
 
 }  // namespace
 }  // namespace pf::test
+
+namespace pf::test {
+namespace {
+
+// A handler that destroys the body of its own collider outright (and with it the collider) must
+// not leave the delivery holding that object: the body's side hears nothing after it.
+TEST_F(PhysicsTest, AHandlerDestroyingItsOwnBodyOutrightEndsTheDelivery) {
+    BoxCollider* gate = Box("Gate", Vec3(0, 0.5f, 0), Vec3(2.f), true);
+    Record(gate->Owner());
+    GameObject* ball = Make("Ball", Vec3(0, 0.5f, 0));
+    GameObject* part = GameObject::Create("BallPart", ball->GetTransform());
+    part->AddComponent<SphereCollider>(0.5f);
+    Body(ball, true);
+    Record(ball);
+    Ref<GameObject> ballRef = ball;
+    Record(part)->onTriggerEnter = [this, ball](Recorder&, Collider*) { engine.DestroyImmediate(ball); };
+    RunSteps(3);
+    EXPECT_FALSE(ballRef);
+    EXPECT_EQ(LinesOf("BallPart"), (Lines{"TriggerEnter Gate"}));
+    EXPECT_TRUE(LinesOf("Ball").empty());
+    EXPECT_EQ(world.TouchingPairCount(), 0u);
+}
+
+// Routines waiting on the physics step resume after that step's trigger events.
+TEST_F(PhysicsTest, PhysicsStepRoutinesResumeAfterTheStepsEvents) {
+    Record(Box("Gate", Vec3(0, 0.5f, 0), Vec3(2.f), true)->Owner());
+    SphereCollider* ball = Sphere("Ball", Vec3(0, 0.5f, 0), 0.5f);
+    Body(ball->Owner(), true);
+    Record(ball->Owner());
+    struct Host : Behaviour {};
+    auto* host = GameObject::Create("host")->AddComponent<Host>();
+    host->StartRoutine([](std::vector<std::string>& out) -> Routine {
+        co_await NextPhysicsStep{};
+        out.push_back("routine after step " + std::to_string(Time().physicsStepCount));
+    }(log));
+    RunSteps(2);
+    EXPECT_EQ(log, (Lines{"Gate TriggerEnter Ball", "Ball TriggerEnter Gate", "routine after step 1"}));
+}
+
+}  // namespace
+}  // namespace pf::test

@@ -36,6 +36,13 @@ TEST(AnimationCurve, HoldsEndValuesOutsideItsKeys) {
     EXPECT_EQ(AnimationCurve({{1.f, 7.f, 0.f, 0.f}}).Evaluate(0.f), 7.f);
 }
 
+TEST(AnimationCurve, NotANumberReadsAsTheStart) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const AnimationCurve curve({{0.5f, 2.f, 0.f, 5.f}, {1.f, 4.f, 0.f, 0.f}, {1.5f, -1.f, 5.f, 0.f}});
+    EXPECT_EQ(curve.Evaluate(nan), 2.f);
+    EXPECT_EQ(AnimationCurve({{1.f, 7.f, 0.f, 0.f}}).Evaluate(nan), 7.f);
+}
+
 TEST(AnimationCurve, ShapesAndSteps) {
     EXPECT_NEAR(AnimationCurve::Linear(0.f, 0.f, 2.f, 4.f).Evaluate(0.5f), 1.f, 1e-6f);
     EXPECT_NEAR(AnimationCurve::EaseInOut(0.f, 0.f, 1.f, 1.f).Evaluate(0.25f), 0.15625f, 1e-6f);
@@ -95,6 +102,12 @@ TEST(Gradient, BlendsColourAndAlphaKeysSeparately) {
     ExpectColor(g.Evaluate(2.f), {0, 0, 1, 0});
     ExpectColor(Gradient().Evaluate(0.3f), {1, 1, 1, 1});
     ExpectColor(Gradient::TwoColor({0, 0, 0, 0}, {1, 1, 1, 1}).Evaluate(0.3f), {0.3f, 0.3f, 0.3f, 0.3f});
+}
+
+TEST(Gradient, NotANumberReadsAsTheStart) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const Gradient g({{Vec3(1, 0, 0), 0.1f}, {Vec3(0, 1, 0), 0.5f}, {Vec3(0, 0, 1), 0.9f}}, {{0.3f, 0.2f}, {0.9f, 0.6f}});
+    ExpectColor(g.Evaluate(nan), {1, 0, 0, 0.3f});
 }
 
 TEST(Gradient, LoadsFromJson) {

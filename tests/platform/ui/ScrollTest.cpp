@@ -136,6 +136,26 @@ TEST_F(ScrollTest, NormalizedPositionMapsTheEnds) {
     EXPECT_GE(last.min.x, viewRect.min.x);
 }
 
+TEST_F(ScrollTest, ListsMadeOrDestroyedWhileAListMovesAreSafe) {
+    // A coasting list's handler makes a crowd of lists (the registry grows under the walk) and
+    // destroys one outright; the walk goes on with the lists that were there when it began.
+    std::vector<Ref<ScrollView>> made;
+    int calls = 0;
+    view->onValueChanged.AddListener([&](Vec2) {
+        ++calls;
+        if (calls == 1)
+            for (int i = 0; i < 64; ++i) made.emplace_back(ui::MakeScrollView(canvas, "Made", {100, 100}, true, false));
+        if (calls == 2) engine.DestroyImmediate(made.front()->Owner());
+    });
+    const Vec2 start = Centre();
+    backend.Drag(start, start - Vec2(240, 0), 6);
+    backend.RunFrames(30);  // the release, then coasting frames
+    EXPECT_GT(calls, 2);
+    EXPECT_FALSE(made.front());
+    EXPECT_TRUE(made.back());
+    EXPECT_EQ(ScrollView::All().size(), 1u + 63u);
+}
+
 TEST_F(ScrollTest, VerticalListIgnoresSidewaysDragsForTheOuterList) {
     // A vertical list holding the horizontal one: sideways drags scroll the inner list, up and
     // down drags the outer one.
