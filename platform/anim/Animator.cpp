@@ -250,10 +250,11 @@ bool Animator::FireEvents(float from, float to) {
     const uint64_t serial = serial_;
     const bool includeFrom = fresh_;
     const float len = clip->Length();
+    const Ref<Animator> self = this;  // a callback may destroy this animator outright
     auto fire = [&](float at, const AnimationEvent& e) {
         if (!(at > from || (includeFrom && at >= from)) || at > to) return true;
         if (e.callback) e.callback(Owner());
-        return serial == serial_ && IsActiveAndEnabled() && !IsDestroyPending();
+        return self && serial == serial_ && IsActiveAndEnabled() && !IsDestroyPending();
     };
     if (!clip->loop || len <= 0.f) {
         for (const AnimationEvent& e : clip->events)
@@ -298,9 +299,10 @@ void Animator::Step(float dt) {
         const int exitTo = exit ? exit->to : -1;
         if (exit) Take(*exit);
         const uint64_t serial = serial_;
+        const Ref<Animator> self = this;
         if (!FireEvents(time_, exitAt)) {
-            // A callback played another state (sample it) or switched the animator off.
-            if (serial != serial_ && IsActiveAndEnabled()) Sample();
+            // A callback played another state (sample it), switched the animator off or destroyed it.
+            if (self && serial != serial_ && IsActiveAndEnabled()) Sample();
             return;
         }
         time_ = exitAt;

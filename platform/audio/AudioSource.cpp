@@ -5,12 +5,13 @@
 
 namespace pf {
 namespace {
-// Sources without an audio system stay silent; say so once, not per sound.
+// Sources without an audio system stay silent; say so once for each stretch without one, not
+// per sound.
 AudioSystem* System() {
     AudioSystem* system = AudioSystem::CurrentOrNull();
-    static bool warned = false;
-    if (!system && !warned) {
-        warned = true;
+    static uint64_t warnedAfter = ~uint64_t(0);  // systems made when we last warned
+    if (!system && warnedAfter != AudioSystem::MadeCount()) {
+        warnedAfter = AudioSystem::MadeCount();
         Log::Warning("no AudioSystem: sounds are silent");
     }
     return system;

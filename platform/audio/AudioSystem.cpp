@@ -11,6 +11,7 @@
 namespace pf {
 namespace {
 AudioSystem* g_current = nullptr;
+uint64_t g_made = 0;
 
 float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f; }
 }  // namespace
@@ -18,6 +19,7 @@ float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f
 AudioSystem::AudioSystem(AudioBackendKind requested) {
     if (g_current) Log::Error("a second AudioSystem replaces the first");
     g_current = this;
+    ++g_made;
     if (requested == AudioBackendKind::Sdl) {
         std::string error;
         backend_ = OpenSdlAudioBackend(kSampleRate, kChannels, error);
@@ -34,6 +36,8 @@ AudioSystem::~AudioSystem() {
     if (Engine::Exists()) Engine::Current().RemoveSystem(this);
     if (g_current == this) g_current = nullptr;
 }
+
+uint64_t AudioSystem::MadeCount() { return g_made; }
 
 AudioSystem& AudioSystem::Current() {
     if (!g_current) {

@@ -54,6 +54,8 @@ public:
 
     static AudioSystem& Current();
     static AudioSystem* CurrentOrNull();
+    // How many audio systems were made so far in this process.
+    static uint64_t MadeCount();
 
     // The backend in use: Null after a failed Sdl start.
     AudioBackendKind Backend() const { return kind_; }

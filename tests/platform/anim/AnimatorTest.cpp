@@ -448,6 +448,22 @@ TEST_F(AnimatorFrames, CallbacksMaySwitchStateOrSwitchTheAnimatorOff) {
     EXPECT_EQ(lateEvents, 0);
 }
 
+TEST_F(AnimatorFrames, ACallbackMayDestroyTheAnimatedObjectOutright) {
+    Animator* anim = MakeAnimator();
+    int lateEvents = 0;
+    AnimationClipDef gone;
+    gone.name = "Gone";
+    gone.length = 0.5f;
+    gone.AddEvent(0.1f, [this](GameObject* go) { engine.DestroyImmediate(go); });
+    gone.AddEvent(0.2f, [&](GameObject*) { ++lateEvents; });
+    anim->AddState("Gone", Share(std::move(gone)));
+    anim->Play("Gone");
+    Ref<GameObject> animated = object;
+    backend.RunFrames(20);
+    EXPECT_FALSE(animated);
+    EXPECT_EQ(lateEvents, 0);
+}
+
 TEST_F(AnimatorFrames, SetUpMistakesAreLoggedAndChangeNothing) {
     LogCapture log;
     Animator* anim = MakeAnimator("rider");

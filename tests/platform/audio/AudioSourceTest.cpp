@@ -270,8 +270,13 @@ TEST_F(AudioNull, SoundsKeepRealTimeWhileTheGameIsPaused) {
     AudioSource* source = MakeSource("player");
     engine.Clock().timeScale = 0.f;
     source->PlayOneShot(blip);
-    backend.RunFrames(31);
-    EXPECT_EQ(audio.SoundingVoices(), 0);
+    ASSERT_EQ(Count(AudioRequest::OneShot), 1);
+    EXPECT_EQ(audio.SoundingVoices(), 1);
+    backend.RunFrames(29);
+    EXPECT_EQ(audio.SoundingVoices(), 1);  // still sounding just before its half second ends
+    backend.RunFrames(2);
+    EXPECT_EQ(audio.SoundingVoices(), 0);  // over in real time, though scaled time stood still
+    EXPECT_EQ(engine.Clock().time, 0.f);
 }
 
 TEST_F(AudioNull, PitchShortensTheClipAndIsRecorded) {
@@ -279,7 +284,10 @@ TEST_F(AudioNull, PitchShortensTheClipAndIsRecorded) {
     source->pitch = 2.f;
     source->PlayOneShot(blip);
     EXPECT_FLOAT_EQ(audio.Records().back().pitch, 2.f);
-    backend.RunFrames(16);
+    EXPECT_EQ(audio.SoundingVoices(), 1);
+    backend.RunFrames(14);
+    EXPECT_EQ(audio.SoundingVoices(), 1);  // a 0.5 s clip at double speed lasts 0.25 s (15 frames)
+    backend.RunFrames(2);
     EXPECT_EQ(audio.SoundingVoices(), 0);
 }
 
@@ -301,8 +309,10 @@ TEST(AudioWithoutSystem, SourcesStaySilent) {
     source->Play();
     source->PlayOneShot(source->clip);
     EXPECT_FALSE(source->IsPlaying());
-    EXPECT_LE(log.Count("no AudioSystem"), 1);
+    EXPECT_EQ(log.Count("no AudioSystem"), 1);  // said once, not per sound
     backend.Step();
+    source->Play();
+    EXPECT_EQ(log.Count("no AudioSystem"), 1);
 }
 
 }  // namespace

@@ -137,7 +137,12 @@ TEST_F(LifeCycle, DestroyingAComponentLeavesTheObject) {
 TEST_F(LifeCycle, DelayedDestroyWaitsForScaledTime) {
     Ref<GameObject> go = GameObject::Create("a");
     Destroy(go.Get(), 0.5f);
-    backend.RunFrames(29);
+    backend.RunFrames(15);  // 0.25 s of the 0.5
+    engine.Clock().timeScale = 0.f;
+    backend.RunFrames(120);  // two real seconds paused: no scaled time passes
+    EXPECT_TRUE(go);
+    engine.Clock().timeScale = 0.5f;
+    backend.RunFrames(29);  // 0.2417 s of scaled time more: not yet
     EXPECT_TRUE(go);
     backend.RunFrames(2);
     EXPECT_FALSE(go);
