@@ -23,6 +23,21 @@ constexpr float kStartPathFrom = 30.0f;             // after the run's slow star
 constexpr float kEndingClear = 45.0f;               // no pieces in the last stretch before the ending
 constexpr float kWallLength = 82.0f;                // shoot distance of a 15-row wall
 constexpr int kStartScore = 1;                      // a new player's starting score
+constexpr float kRaisedHeight = 10.0f;              // a raised road's deck over the main road
+constexpr float kDeckLength = 18.0f;                // from a raised road's end to its drop
+constexpr int kRaisedSide = 2;                      // the reserved range of a raised road
+
+// The first ten levels teach one thing each, in this order (level 0 has gates only).
+constexpr int kTeachOrbs = 1;            // orbs and glass
+constexpr int kTeachObstacles = 2;       // bumpers and damaging obstacles
+constexpr int kTeachEnemies = 3;         // enemy balls
+constexpr int kTeachSubRoad = 4;
+constexpr int kTeachTripath = 5;
+constexpr int kTeachSpeedJump = 6;       // speed zones and jump pads
+constexpr int kTeachPhysicsStart = 7;
+constexpr int kTeachHoppingStart = 8;
+constexpr int kTeachTraps = 9;
+constexpr int kTaughtAll = 10;
 
 float Lerp(float a, float b, float t) { return a + (b - a) * t; }
 float Rad(float degrees) { return degrees * kPi / 180.0f; }
@@ -217,9 +232,11 @@ public:
         map_.endType = endType;
         map_.endRoadLength = 14 + int(std::lround(8.0f * d_));
 
+        features_ = LevelFeatures(index_);
         startKind_ = StartKind::None;
-        if (index_ >= 3 && index_ % 4 == 3) startKind_ = StartKind::Physics;
-        if (index_ >= 5 && index_ % 4 == 1) startKind_ = StartKind::Hopping;
+        if (index_ == kTeachPhysicsStart || (index_ >= kTaughtAll && index_ % 4 == 3)) startKind_ = StartKind::Physics;
+        if (index_ == kTeachHoppingStart || (index_ >= kTaughtAll && index_ % 4 == 1)) startKind_ = StartKind::Hopping;
+        QueueLesson();
         const float opening = startKind_ == StartKind::None ? 40.0f : 125.0f;
 
         const float length = Lerp(340.0f, 700.0f, d_) + rng_.Range(0.0f, 60.0f);
@@ -245,6 +262,8 @@ public:
         if (startKind_ != StartKind::None) from = BuildStartPath() + 20.0f;
         PlanSections(from, track_.Length() - kEndingClear);
         FillBeats(from, track_.Length() - kEndingClear);
+        // Once everything is taught, a kerb marks where the road gives way to the ending.
+        if (index_ >= kTaughtAll) Add(MapObjectType::End_Of_Road, track_.Length() - 4.0f, 0.0f);
         SortByDistance();
     }
 
@@ -317,19 +336,25 @@ private:
     void PlanSections(float from, float to) {
         const float span = to - from;
         if (span < 200.0f) return;
-        if (index_ >= 4 && d_ >= 0.2f && rng_.Chance(0.7f)) {
+        if (features_.tripath && (index_ == kTeachTripath || rng_.Chance(0.7f))) {
             const float len = rng_.Range(90.0f, 120.0f);
             const float at = from + rng_.Range(0.2f, 0.45f) * span;
             reserved_.push_back({at, at + len, 0});
             BuildTripath(at, len);
         }
-        if (index_ >= 3 && rng_.Chance(0.6f)) {
-            const float len = rng_.Range(60.0f, 80.0f);
-            const float at = from + rng_.Range(0.6f, 0.8f) * span - len;
+        if (features_.subRoad && (index_ == kTeachSubRoad || rng_.Chance(0.6f))) {
+            // A raised road now and then once everything is taught; else a side road.
+            const bool raised = index_ >= kTaughtAll && index_ % 3 == 1;
+            const float len = raised ? rng_.Range(70.0f, 90.0f) : rng_.Range(60.0f, 80.0f);
+            const float reach = raised ? len + kDeckLength + 10.0f : len;
+            const float at = from + rng_.Range(0.6f, 0.8f) * span - reach;
             const bool clash = std::any_of(reserved_.begin(), reserved_.end(), [&](const Range& r) {
-                return at < r.to + 25.0f && at + len > r.from - 25.0f;
+                return at < r.to + 25.0f && at + reach > r.from - 25.0f;
             });
-            if (!clash) {
+            if (!clash && raised) {
+                reserved_.push_back({at - 15.0f, at + reach, kRaisedSide});
+                BuildRaisedRoad(at, len);
+            } else if (!clash) {
                 const int side = rng_.Chance(0.5f) ? 1 : -1;
                 reserved_.push_back({at, at + len, side});
                 BuildSubRoad(at, len, side);
@@ -376,6 +401,69 @@ private:
         }
     }
 
+    // A raised road: a ramp up from the centre line onto a deck 10 units over the main road, orbs
+    // along it, and a drop back at its end-of-sub-road marker. Any ball takes it.
+    void BuildRaisedRoad(float at, float len) {
+        constexpr float kRamp = 32.0f;
+        std::vector<pf::Vec3> points;
+        const int steps = int(std::ceil(len / 7.0f));
+        for (int i = 0; i <= steps; ++i) {
+            const float u = len * float(i) / float(steps);
+            const float h = u < kRamp ? kRaisedHeight * (0.5f - 0.5f * std::cos(kPi * u / kRamp)) : kRaisedHeight;
+            points.push_back(PointAt(track_, at + u, 0.0f, h));
+        }
+        SubPathData sub;
+        sub.IsHalfPath = false;
+        sub.colliderWidth = 2.0f * kMaxSideMove + 2.5f;
+        sub.transform = NodeAt(at);
+        sub.endPoint = {points.back(), EulerAt(track_, at + len)};
+        sub.path = CatmullRomToBezier(points);
+        map_.subPathList.push_back(sub);
+        EndSubRoadData drop;
+        drop.transform = NodeAt(at + len + kDeckLength);
+        drop.fallTime = 0.8f;
+        drop.fallHeight = -kRaisedHeight;
+        map_.endSubRoadList.push_back(drop);
+
+        const PathSamples road = SampleBezier(sub.transform.position, sub.path, 10);
+        for (float u = kRamp + 4.0f; u < road.Length() - 4.0f; u += 5.0f) {
+            MapObjectData o;
+            o.mapObjectType = rng_.Chance(0.3f) ? MapObjectType::Orb_yellow : MapObjectType::Orb_blue;
+            o.position = PointAt(road, u, kLanes[size_t(rng_.Int(0, 2))] * 0.6f, kOrbHeight);
+            o.rotation = EulerAt(road, u);
+            map_.mapObjectDatas.push_back(o);
+        }
+    }
+
+    // What each of the first levels adds to the ones before; from kTaughtAll on, everything.
+    struct Features {
+        bool orbs = false, obstacles = false, enemies = false, subRoad = false, tripath = false, speedJump = false,
+             traps = false;
+    };
+    static Features LevelFeatures(int index) {
+        Features f;
+        f.orbs = index >= kTeachOrbs;
+        f.obstacles = index >= kTeachObstacles;
+        f.enemies = index >= kTeachEnemies;
+        f.subRoad = index >= kTeachSubRoad;
+        f.tripath = index >= kTeachTripath;
+        f.speedJump = index >= kTeachSpeedJump;
+        f.traps = index >= kTeachTraps;
+        return f;
+    }
+
+    // The level's new thing comes early and surely, whatever the dice say.
+    void QueueLesson() {
+        switch (index_) {
+            case kTeachOrbs: lesson_ = {Lesson::Orbs, Lesson::Glass, Lesson::Glass}; break;
+            case kTeachObstacles: lesson_ = {Lesson::Bumper, Lesson::Obstacle, Lesson::Bumper}; break;
+            case kTeachEnemies: lesson_ = {Lesson::Enemy, Lesson::Enemy}; break;
+            case kTeachSpeedJump: lesson_ = {Lesson::Speed, Lesson::Jump}; break;
+            case kTeachTraps: lesson_ = {Lesson::AxeTrap, Lesson::BarTrap}; break;
+            default: break;
+        }
+    }
+
     enum class Beat { OrbLine, OrbGroup, Gate, Obstacles, Enemies, SpeedZone, JumpPad, Glass };
 
     Beat ChooseBeat() {
@@ -384,16 +472,17 @@ private:
             return Beat::OrbLine;
         }
         // Gates are the heart of a run: one at least every few beats.
+        if (!features_.orbs) return Beat::Gate;   // the first level: gates only
         if (beatsSinceGate_ >= (d_ < 0.5f ? 2 : 3)) return Beat::Gate;
         struct Weighted { Beat beat; float weight; };
         const std::array<Weighted, 8> table{{
             {Beat::OrbLine, 2.2f - d_},
             {Beat::OrbGroup, groupsPlaced_ == 0 ? 3.0f : 1.0f},
             {Beat::Gate, lastBeat_ == Beat::Gate ? 0.2f : 1.4f},
-            {Beat::Obstacles, index_ == 0 ? 0.6f : 0.8f + 2.5f * d_},
-            {Beat::Enemies, index_ == 0 ? 0.0f : 0.6f + 1.4f * d_},
-            {Beat::SpeedZone, index_ >= 2 && speedZones_ < 2 ? 0.35f : 0.0f},
-            {Beat::JumpPad, index_ >= 4 && jumpPads_ < 2 ? 0.35f : 0.0f},
+            {Beat::Obstacles, features_.obstacles ? 0.8f + 2.5f * d_ : 0.0f},
+            {Beat::Enemies, features_.enemies ? 0.6f + 1.4f * d_ : 0.0f},
+            {Beat::SpeedZone, features_.speedJump && speedZones_ < 2 ? 0.35f : 0.0f},
+            {Beat::JumpPad, features_.speedJump && jumpPads_ < 2 ? 0.35f : 0.0f},
             {Beat::Glass, 0.25f},
         }};
         float total = 0.0f;
@@ -426,6 +515,19 @@ private:
             const int avoidSide = section ? section->side : 0;
             if (avoidSide != 0) beat = Beat::OrbLine;
             float extent = 0.0f;
+            if (!section && !lesson_.empty()) {
+                const Lesson lesson = lesson_.front();
+                lesson_.erase(lesson_.begin());
+                extent = Teach(lesson, s);
+                beatsSinceGate_ += 1;
+                s += extent + rng_.Range(Lerp(24.0f, 15.0f, d_), Lerp(32.0f, 22.0f, d_));
+                if (s + 3.0f >= to) break;
+                continue;
+            }
+            if (avoidSide == kRaisedSide) {   // nothing under a raised road: the ball rides above
+                s = section->to + 20.0f;
+                continue;
+            }
             switch (beat) {
                 case Beat::OrbLine: extent = OrbLine(s, avoidSide); break;
                 case Beat::OrbGroup: OrbGroup(s); break;
@@ -443,6 +545,38 @@ private:
             s += extent + gap;
             if (s + 3.0f >= to) break;
         }
+    }
+
+    enum class Lesson { Orbs, Glass, Bumper, Obstacle, Enemy, Speed, Jump, AxeTrap, BarTrap };
+
+    float Teach(Lesson lesson, float s) {
+        switch (lesson) {
+            case Lesson::Orbs: return OrbLine(s, 0);
+            case Lesson::Glass: Add(MapObjectType::khung_kinh, s, 0.0f); return 0.0f;
+            case Lesson::Bumper: ObstacleRow(s, MapObjectType::Bumper); return 0.0f;
+            case Lesson::Obstacle: ObstacleRow(s, MapObjectType::go_1); return 0.0f;
+            case Lesson::Enemy: {
+                const int score = std::max(1, int(score_.cons * 0.5));
+                PlaceEnemy(s, kLanes[size_t(rng_.Int(0, 2))], score, false);
+                score_.best += score;
+                score_.cons += score;
+                return 0.0f;
+            }
+            case Lesson::Speed: SpeedZone(s); return 0.0f;
+            case Lesson::Jump: return JumpPad(s);
+            case Lesson::AxeTrap: Trap(s, MapObjectType::Trap_Riu_Vang); return 0.0f;
+            case Lesson::BarTrap: Trap(s, MapObjectType::Trap_Thanh_Xoay_Ngang); return 0.0f;
+        }
+        return 0.0f;
+    }
+
+    // A trap stands alone on one side, an orb on the other.
+    void Trap(float s, MapObjectType type) {
+        const float side = rng_.Chance(0.5f) ? kLane : -kLane;
+        MapObjectData& trap = Add(type, s, side);
+        trap.speed = rng_.Range(8.0f, 12.0f);
+        if (type == MapObjectType::Trap_Riu_Vang) trap.amplitude = 35.0f;
+        Add(MapObjectType::Orb_blue, s, -side, kOrbHeight);
     }
 
     float OrbLine(float s, int avoidSide) {
@@ -515,7 +649,7 @@ private:
         score_.cons = std::min(score_.cons, 1e6);
     }
 
-    void ObstacleRow(float s) {
+    void ObstacleRow(float s, std::optional<MapObjectType> only = std::nullopt) {
         static constexpr std::array<MapObjectType, 4> kEasy{MapObjectType::Dinh, MapObjectType::go_1,
                                                             MapObjectType::tru_can_static, MapObjectType::Bumper};
         static constexpr std::array<MapObjectType, 8> kMid{
@@ -527,17 +661,8 @@ private:
             MapObjectType::tru_can_dynamic, MapObjectType::Tru_zoay, MapObjectType::gay_xoay,
             MapObjectType::Bay_xoay, MapObjectType::tru_bua_quay_clockwise, MapObjectType::tru_bua_quay_counter_clockwise};
 
-        // A trap stands alone on one side.
-        if (d_ >= 0.35f && rng_.Chance(0.25f)) {
-            const float side = rng_.Chance(0.5f) ? kLane : -kLane;
-            if (rng_.Chance(0.5f)) {
-                MapObjectData& trap = Add(MapObjectType::Trap_Riu_Vang, s, side);
-                trap.speed = rng_.Range(8.0f, 12.0f);
-                trap.amplitude = 35.0f;
-            } else {
-                Add(MapObjectType::Trap_Thanh_Xoay_Ngang, s, side).speed = rng_.Range(8.0f, 12.0f);
-            }
-            Add(MapObjectType::Orb_blue, s, -side, kOrbHeight);
+        if (!only && features_.traps && rng_.Chance(0.25f)) {
+            Trap(s, rng_.Chance(0.5f) ? MapObjectType::Trap_Riu_Vang : MapObjectType::Trap_Thanh_Xoay_Ngang);
             return;
         }
 
@@ -551,7 +676,7 @@ private:
         if (count == 2 && lanes[0] != 1 && lanes[1] != 1) std::swap(lanes[1], lanes[2]);
         for (int i = 0; i < count; ++i) {
             const size_t lane = size_t(lanes[size_t(i)]);
-            MapObjectType type = rng_.Pick(pool);
+            MapObjectType type = only ? *only : rng_.Pick(pool);
             // Wide spinning pieces go to the outer lanes only.
             if (lane == 1 && GetMapObjectInfo(type).halfWidth > 0.8f) type = MapObjectType::Dinh;
             Add(type, s, kLanes[lane]);
@@ -637,6 +762,8 @@ private:
     MapRecord& map_;
     PathSamples track_;
     StartKind startKind_ = StartKind::None;
+    Features features_;
+    std::vector<Lesson> lesson_;
     std::vector<Range> reserved_;
     ScoreModel score_;
     Beat lastBeat_ = Beat::OrbLine;

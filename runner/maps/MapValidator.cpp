@@ -369,24 +369,41 @@ private:
     struct Place {
         PathProjection on;
         bool onSubRoad = false;
+        bool raised = false;   // on a raised road or its deck
+    };
+    // Where pieces may lie off the main road: a half road's narrow lane, a raised road and its deck.
+    struct SubRoadArea {
+        PathSamples path;
+        float reach;
+        bool raised;
+    };
+    // A raised road's stretch of the main track (arc lengths), which the ball rides over.
+    struct Span {
+        float from, to;
+        size_t index;
     };
 
     // Where a piece sits: on the main road within `reach`, or on a half sub-road.
     std::optional<Place> Locate(const pf::Vec3& p, float extraSide, float reach) {
         Place place;
         place.on = Project(track_, p);
-        if (std::fabs(place.on.side) + extraSide <= reach + kSideTolerance) return place;
-        for (const PathSamples& sub : subRoads_) {
+        const bool beside = std::fabs(place.on.side) + extraSide <= reach + kSideTolerance;
+        // On the main road unless it floats where a raised road runs above it.
+        if (beside && place.on.height >= kMinObjectHeight && place.on.height <= kMaxObjectHeight) return place;
+        for (const SubRoadArea& area : subRoads_) {
+            const PathSamples& sub = area.path;
             const PathProjection s = Project(sub, p);
-            if (std::fabs(s.side) + extraSide <= kSubRoadSideMove + kSideTolerance && std::fabs(s.height) < 3.0f &&
-                s.along > 0.0f && s.along < sub.Length()) {
+            if (std::fabs(s.side) + extraSide <= area.reach + kSideTolerance && s.height > kMinObjectHeight &&
+                s.height < kMaxObjectHeight && s.along > 0.0f && s.along < sub.Length()) {
                 place.on.along = Project(track_, p).along;
                 place.on.side = s.side;
                 place.on.height = s.height;
                 place.onSubRoad = true;
+                place.raised = area.raised;
                 return place;
             }
         }
+        if (beside) return place;   // the height check names the problem
         return std::nullopt;
     }
 
@@ -422,9 +439,30 @@ private:
     }
 
     void CheckObjects() {
-        for (const SubPathData& s : map_.subPathList)
-            if (s.IsHalfPath && s.path.size() >= 3 && s.path.size() % 3 == 0)
-                subRoads_.push_back(SampleBezier(s.transform.position, s.path, 10));
+        for (size_t i = 0; i < map_.subPathList.size(); ++i) {
+            const SubPathData& s = map_.subPathList[i];
+            if (s.path.size() < 3 || s.path.size() % 3 != 0) continue;
+            subRoads_.push_back({SampleBezier(s.transform.position, s.path, 10), s.IsHalfPath ? kSubRoadSideMove : kMaxSideMove,
+                                 !s.IsHalfPath});
+            if (s.IsHalfPath) continue;
+            const float from = Project(track_, s.transform.position).along;
+            const float exit = Project(track_, s.path[s.path.size() - 3]).along;
+            float to = exit;
+            for (const EndSubRoadData& e : map_.endSubRoadList) {
+                const float at = Project(track_, e.transform.position).along;
+                if (at >= exit - 1.0f && (to == exit || at < to)) to = at;
+            }
+            if (to > exit + 0.5f) subRoads_.push_back({Raised(Slice(track_, exit, to), kRaisedDeck), kMaxSideMove, true});
+            raisedSpans_.push_back({from, to, i});
+        }
+        std::optional<std::pair<float, float>> startStretch;
+        if (const auto& sp = map_.startShittyPath) {
+            const float from = Project(track_, sp->startMarker.position).along;
+            float to = from;
+            if (sp->endMarker) to = std::max(to, Project(track_, sp->endMarker->position).along);
+            for (const pf::Vec3& c : sp->checkPointList) to = std::max(to, Project(track_, c).along);
+            startStretch = {from - 2.0f, to + 2.0f};
+        }
 
         struct Hazard { float along, side, half; size_t index; };
         std::vector<Hazard> hazards;
@@ -470,8 +508,14 @@ private:
                 kind == MapObjectKind::TripathEnd)
                 markers.push_back({on.along, kind, i});
             const std::optional<Place> spot = Locate(o.position, 0.0f, kMaxSideMove);
+            if (spot && spot->raised && kind == MapObjectKind::JumpPad)
+                Add(field, "a jump pad on a raised sub-road or its deck would throw the ball off it");
+            if (spot && !spot->onSubRoad) CheckNotUnderDeck(on.along, field, name);
+            if (startStretch && on.along > startStretch->first && on.along < startStretch->second)
+                Add(field, name + " lies on the start path (" + Num(startStretch->first + 2.0f, 0) + " to " +
+                               Num(startStretch->second - 2.0f, 0) + " units along the track); keep it clear");
             if (IsHazard(o.mapObjectType) && spot && !spot->onSubRoad)
-                hazards.push_back({on.along, on.side, GetMapObjectInfo(o.mapObjectType).halfWidth, i});
+                hazards.push_back({on.along, on.side, GetMapObjectInfo(o.mapObjectType).halfWidth * std::fabs(o.localScale.x), i});
         }
 
         // Tri-path sections: start, any switches, end; never nested.
@@ -519,14 +563,26 @@ private:
         }
     }
 
+    // The ball rides a raised road over the main road: nothing down there can be reached.
+    void CheckNotUnderDeck(float along, const std::string& field, const std::string& what) {
+        for (const Span& r : raisedSpans_)
+            if (along > r.from && along < r.to)
+                Add(field, what + " lies on the main road under the raised sub-road " + At("subPathList", r.index) +
+                               ", which every ball rides above it");
+    }
+
     void CheckScoreGates() {
         float lastAlong = -INFINITY;
         for (size_t i = 0; i < map_.plusMinusMultipleDivideList.size(); ++i) {
             const PlusMinusMultipleDivideData& g = map_.plusMinusMultipleDivideList[i];
             const std::string field = At("plusMinusMultipleDivideList", i);
             CheckScale(g.localScale, field + ".localScale");
+            if (kGateHalfWidth * g.localScale.x > kRoadHalfWidth + kSideTolerance)
+                Add(field + ".localScale", "the gate is " + Num(2.0f * kGateHalfWidth * g.localScale.x, 1) +
+                                               " units wide; the road is " + Num(2.0f * kRoadHalfWidth, 1));
             PathProjection on;
             if (CheckPlacement(g.position, field, "the gate", 0.0f, 0.5f, &on)) {
+                CheckNotUnderDeck(on.along, field, "the gate");
                 if (on.along - lastAlong < kReactionDistance)
                     Add(field, "the gate is " + Num(on.along - lastAlong, 1) + " units after the previous one; at least " +
                                    Num(kReactionDistance, 0) + " expected");
@@ -559,7 +615,9 @@ private:
             if (b.initScore < 1) Add(field + ".initScore", "expected at least 1, found " + std::to_string(b.initScore));
             if (!(b.runSpeed > 0.0f) || b.runSpeed > kRunSpeed)
                 Add(field + ".runSpeed", "expected above 0 and at most " + Num(kRunSpeed, 0) + ", found " + Num(b.runSpeed));
-            if (!CheckPlacement(b.position, field + ".position", "the enemy ball", 0.0f, kMaxSideMove)) continue;
+            PathProjection at;
+            if (!CheckPlacement(b.position, field + ".position", "the enemy ball", 0.0f, kMaxSideMove, &at)) continue;
+            CheckNotUnderDeck(at.along, field + ".position", "the enemy ball");
             if (b.cubeizerPointList.empty()) {
                 Add(field + ".cubeizerPointList", "expected at least one waypoint");
                 continue;
@@ -709,7 +767,8 @@ private:
     const MapRecord& map_;
     std::vector<MapProblem> problems_;
     PathSamples track_;
-    std::vector<PathSamples> subRoads_;
+    std::vector<SubRoadArea> subRoads_;
+    std::vector<Span> raisedSpans_;
     pf::Vec3 end_{0.0f};
     pf::Vec3 endDir_{0.0f, 0.0f, 1.0f};
 };

@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <set>
 
 #include "runner/maps/MapGenerator.h"
 #include "runner/maps/MapLoader.h"
@@ -164,6 +165,91 @@ TEST(ShippedMaps, AreWhatTheGeneratorMakesFromTheShippedSeed) {
         EXPECT_EQ(text, MapToJson(GenerateMap({MapSeed(kShippedMapSeed, i), i, std::nullopt, std::nullopt})))
             << list.files[size_t(i)] << " differs from what levelgen makes; regenerate the shipped maps";
     }
+}
+
+}  // namespace
+
+namespace {
+
+// What a generated map holds, as the curriculum counts it.
+struct Holds {
+    bool gates = false, orbs = false, glass = false, bumpers = false, obstacles = false, enemies = false, halfRoad = false,
+         raisedRoad = false, tripath = false, speed = false, jump = false, physicsStart = false, hoppingStart = false,
+         traps = false;
+};
+
+Holds What(const MapRecord& map) {
+    Holds h;
+    h.gates = !map.plusMinusMultipleDivideList.empty();
+    h.enemies = !map.enemyBallList.empty();
+    for (const SubPathData& s : map.subPathList) (s.IsHalfPath ? h.halfRoad : h.raisedRoad) = true;
+    if (map.startShittyPath) (map.startShittyPath->isPingPong ? h.hoppingStart : h.physicsStart) = true;
+    for (const MapObjectData& o : map.mapObjectDatas) {
+        const MapObjectKind kind = GetMapObjectInfo(o.mapObjectType).kind;
+        h.orbs |= kind == MapObjectKind::Orb || kind == MapObjectKind::OrbGroup;
+        h.glass |= kind == MapObjectKind::Glass;
+        h.bumpers |= kind == MapObjectKind::Bumper;
+        h.obstacles |= kind == MapObjectKind::Obstacle;
+        h.traps |= kind == MapObjectKind::Trap;
+        h.tripath |= kind == MapObjectKind::TripathStart;
+        h.speed |= kind == MapObjectKind::SpeedZone;
+        h.jump |= kind == MapObjectKind::JumpPad;
+    }
+    return h;
+}
+
+MapRecord Shipped(int index) { return GenerateMap({MapSeed(kShippedMapSeed, index), index, {}, {}}); }
+
+TEST(MapGenerator, TheFirstTenLevelsTeachOneNewThingEach) {
+    // Level k holds its own lesson and never a later one.
+    const Holds h0 = What(Shipped(0));
+    EXPECT_TRUE(h0.gates);
+    EXPECT_FALSE(h0.orbs || h0.glass || h0.obstacles || h0.bumpers || h0.enemies) << "level 0: gates only";
+    const Holds h1 = What(Shipped(1));
+    EXPECT_TRUE(h1.orbs && h1.glass);
+    EXPECT_FALSE(h1.obstacles || h1.bumpers || h1.enemies);
+    const Holds h2 = What(Shipped(2));
+    EXPECT_TRUE(h2.bumpers && h2.obstacles);
+    EXPECT_FALSE(h2.enemies || h2.traps);
+    const Holds h3 = What(Shipped(3));
+    EXPECT_TRUE(h3.enemies);
+    EXPECT_FALSE(h3.halfRoad || h3.tripath);
+    const Holds h4 = What(Shipped(4));
+    EXPECT_TRUE(h4.halfRoad);
+    EXPECT_FALSE(h4.tripath || h4.speed || h4.jump);
+    const Holds h5 = What(Shipped(5));
+    EXPECT_TRUE(h5.tripath);
+    EXPECT_FALSE(h5.speed || h5.jump || h5.physicsStart || h5.hoppingStart);
+    const Holds h6 = What(Shipped(6));
+    EXPECT_TRUE(h6.speed && h6.jump);
+    EXPECT_FALSE(h6.physicsStart || h6.hoppingStart || h6.traps);
+    const Holds h7 = What(Shipped(7));
+    EXPECT_TRUE(h7.physicsStart);
+    EXPECT_FALSE(h7.hoppingStart || h7.traps);
+    const Holds h8 = What(Shipped(8));
+    EXPECT_TRUE(h8.hoppingStart);
+    EXPECT_FALSE(h8.traps);
+    EXPECT_TRUE(What(Shipped(9)).traps);
+    for (int i = 0; i < 10; ++i) EXPECT_FALSE(What(Shipped(i)).raisedRoad) << "map " << i;
+}
+
+TEST(MapGenerator, TheShippedListHoldsEveryPieceKind) {
+    std::set<MapObjectType> types;
+    Holds any;
+    bool enemyGates = false;
+    for (int i = 0; i < kShippedMapCount; ++i) {
+        const MapRecord map = Shipped(i);
+        for (const MapObjectData& o : map.mapObjectDatas) types.insert(o.mapObjectType);
+        const Holds h = What(map);
+        any.raisedRoad |= h.raisedRoad;
+        any.halfRoad |= h.halfRoad;
+        any.physicsStart |= h.physicsStart;
+        any.hoppingStart |= h.hoppingStart;
+        enemyGates |= !map.gateList.empty();
+    }
+    for (int k = 0; k < EnumCount<MapObjectType>(); ++k)
+        EXPECT_TRUE(types.count(EnumAt<MapObjectType>(k))) << ToString(EnumAt<MapObjectType>(k)) << " never appears";
+    EXPECT_TRUE(any.raisedRoad && any.halfRoad && any.physicsStart && any.hoppingStart && enemyGates);
 }
 
 }  // namespace

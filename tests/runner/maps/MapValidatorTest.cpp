@@ -98,7 +98,44 @@ MapObjectData& Object(MapRecord& map, size_t i) { return map.mapObjectDatas[i]; 
 
 // Showcase entries: mapObjectDatas 0..4 orbs at 40..52, 5 Dinh at 60 (+1.9), 6 orb group at 70,
 // 7..9 tri-path 120/140/160, 10..12 sub-road orbs, 13 speed, 14 jump, 15 pane, 16 axe at 290.
+// The showcase's side road made a raised one: up from the centre line at 180 onto a deck 10 over
+// the main road from 215, with its drop at 250; its yellow orbs moved onto the deck.
+void MakeRaised(MapRecord& m) {
+    SubPathData& sub = m.subPathList[0];
+    sub.IsHalfPath = false;
+    sub.colliderWidth = 8.2f;
+    sub.transform = {{0.0f, 0.0f, 180.0f}, {}};
+    const pf::Vec3 points[] = {{0.0f, 0.0f, 180.0f}, {0.0f, 5.0f, 197.0f}, {0.0f, 10.0f, 215.0f}, {0.0f, 10.0f, 240.0f}};
+    sub.path = CatmullRomToBezier(points);
+    sub.endPoint = {{0.0f, 10.0f, 240.0f}, {}};
+    m.endSubRoadList = {{{{0.0f, 0.0f, 250.0f}, {}}, 0.8f, -10.0f}};
+    for (MapObjectData& o : m.mapObjectDatas)
+        if (o.mapObjectType == MapObjectType::Orb_yellow) o.position = {0.0f, 10.6f, o.position.z + 20.0f};
+}
+
 const RuleCase kRules[] = {
+    // Raised roads: the ball rides above the main road until the drop.
+    {"piece under a raised road", [](MapRecord& m) {
+         MakeRaised(m);
+         m.mapObjectDatas.push_back(Piece(MapObjectType::Orb_blue, 205.0f, 0.0f, 0.6f));
+     }, "mapObjectDatas[", "lies on the main road under the raised sub-road subPathList[0]"},
+    {"jump pad on a raised deck", [](MapRecord& m) {
+         MakeRaised(m);
+         m.mapObjectDatas.push_back(Piece(MapObjectType::jump, 245.0f, 0.0f, 10.0f));
+     }, "mapObjectDatas[", "a jump pad on a raised sub-road or its deck"},
+    {"enemy ball under a raised road", [](MapRecord& m) {
+         MakeRaised(m);
+         m.enemyBallList[0].position.z = 230.0f;
+         for (CubeizerPoint& p : m.enemyBallList[0].cubeizerPointList) {
+             p.endPoint.z += 130.0f, p.controlPointStart.z += 130.0f, p.controlPointEnd.z += 130.0f;
+         }
+     }, "enemyBallList[0].position", "under the raised sub-road"},
+    // The start path keeps its stretch clear; gates fit the road.
+    {"piece on the start path", [](MapRecord& m) { m.mapObjectDatas.push_back(Piece(MapObjectType::Dinh, 20.0f, 1.9f)); },
+     "mapObjectDatas[", "Dinh lies on the start path"},
+    {"gate wider than the road", [](MapRecord& m) { m.plusMinusMultipleDivideList[0].localScale.x = 1.5f; },
+     "plusMinusMultipleDivideList[0].localScale", "the gate is 9.0 units wide; the road is 8.2"},
+
     // Track shape.
     {"degenerate bezier segment", [](MapRecord& m) { m.beizerPathList[0].subPath[3] = m.beizerPathList[0].subPath[0]; },
      "beizerPathList[0].subPath[3]", "degenerate segment"},
@@ -299,6 +336,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenRule, testing::ValuesIn(kRules), [](const 
         if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     return name;
 });
+
+TEST(MapValidator, OrbsOnARaisedRoadAndItsDeckAreOnTheRoad) {
+    MapRecord map = maptest::Showcase();
+    MakeRaised(map);
+    map.mapObjectDatas.erase(std::remove_if(map.mapObjectDatas.begin(), map.mapObjectDatas.end(),
+                                            [](const MapObjectData& o) { return o.position.z > 250.0f; }),
+                             map.mapObjectDatas.end());
+    map.mapObjectDatas.push_back(Piece(MapObjectType::Orb_blue, 245.0f, 1.5f, 10.6f));   // on the deck
+    EXPECT_TRUE(ValidateMap(map).empty()) << Describe(ValidateMap(map));
+}
 
 TEST(MapValidator, ObstacleRowsThatShareAFreeLaneMayFollowClosely) {
     MapRecord map = maptest::Showcase();
