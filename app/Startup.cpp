@@ -3,6 +3,7 @@
 #include "autoplay/AutoplayDirector.h"
 #include "base/EnumString.h"
 #include "monetization/ServicesConfig.h"
+#include "autoplay/TowerunAutoplay.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "scenes/SceneList.h"
@@ -39,8 +40,9 @@ void ApplyServiceFlags(const Options& options, const std::string& dataPath) {
 
 std::unique_ptr<scenes::GameSystems> StartGame(pf::Engine& engine, const Options& options, const std::string& dataPath,
                                                scenes::Device device, int& exitCode) {
-    if (options.autoplay && options.mode != "main") {
-        std::fprintf(stderr, "numroll: --autoplay plays the main mode only for now (got --mode %s)\n", options.mode.c_str());
+    const bool towerun = options.mode == "towerun";
+    if (options.autoplay && options.mode != "main" && !towerun) {
+        std::fprintf(stderr, "numroll: --autoplay plays the main mode and towerun for now (got --mode %s)\n", options.mode.c_str());
         exitCode = 2;
         return nullptr;
     }
@@ -73,7 +75,9 @@ std::unique_ptr<scenes::GameSystems> StartGame(pf::Engine& engine, const Options
         engine.LoadScene(first);
     }
     engine.ProcessSceneLoads();
-    if (options.autoplay) AutoplayDirector::Create(*options.autoplay);
+    // The Towerun bot enters the mini-game from the main game, as a player does.
+    if (options.autoplay && towerun) TowerunAutoplay::Create(*options.autoplay);
+    else if (options.autoplay) AutoplayDirector::Create(*options.autoplay);
     exitCode = 0;
     return systems;
 }

@@ -28,6 +28,7 @@
 #include "runner/models/ModelBuilders.h"
 #include "shell/ShellContent.h"
 #include "shell/ShellRig.h"
+#include "towerun/TowerunContent.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -66,9 +67,10 @@ GameSystems::GameSystems(pf::Engine& engine, const std::string& dataFolder, Devi
     config_ = std::make_unique<GameConfigSO>();
     shell_ = std::make_unique<ShellContent>();
     levels_ = std::make_unique<LevelContent>();
+    towerun_ = std::make_unique<TowerunContent>();
     std::string error;
     if (!config_->LoadFile((fs::path(contentDir) / kConfigFile).string(), error) || !shell_->Load(contentDir, error) ||
-        !levels_->Load(contentDir, error))
+        !levels_->Load(contentDir, error) || !towerun_->Load(contentDir, error))
         error_ = error;
     ServicesConfig& services = ServicesConfig::Current();
     services = ServicesConfig{};
@@ -122,6 +124,7 @@ void GameSystems::FillSlots() {
         }
     };
     game.breakBlockBuilder = [] { EndingRig::BuildSceneObjects(); };
+    FillTowerunSlots(*towerun_);
 }
 
 GameSystems::~GameSystems() {

@@ -19,6 +19,7 @@ class GameConfigSO;
 class Prefs;
 struct LevelContent;
 struct ShellContent;
+struct TowerunContent;
 
 namespace scenes {
 
@@ -46,6 +47,7 @@ public:
     GameConfigSO& Config() { return *config_; }
     ShellContent& Shell() { return *shell_; }
     LevelContent& Levels() { return *levels_; }
+    TowerunContent& TowerunLevels() { return *towerun_; }
 
 private:
     void FillSlots();
@@ -57,6 +59,7 @@ private:
     std::unique_ptr<ShellContent> shell_;
     std::unique_ptr<LevelContent> levels_;
     std::unique_ptr<pf::ServicePump> servicePump_;
+    std::unique_ptr<TowerunContent> towerun_;
     std::unique_ptr<pf::UiSystem> ui_;
     std::unique_ptr<pf::TweenSystem> tweens_;
     std::unique_ptr<pf::PhysicsWorld> physics_;

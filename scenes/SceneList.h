@@ -11,6 +11,7 @@ namespace pf {
 class Engine;
 }  // namespace pf
 class UICanvas;
+struct TowerunContent;
 struct UIRefSO;
 
 namespace scenes {
@@ -33,6 +34,8 @@ void BuildServices();
 void BuildGame();
 void BuildTowerun();
 void BuildSnowbrawl();
+// The Towerun scene's screens, level hook and slots, over content that outlives them.
+void FillTowerunSlots(TowerunContent& content);
 
 // What every playable scene holds first: the asset holder (its records), the game, data and
 // screen managers, then the scene's slots (below).

@@ -1,9 +1,28 @@
 // The Towerun scene (list position 3). It holds no scene switcher: a newcomer would replace the
-// one whose load routine is bringing this scene in.
+// one whose load routine is bringing this scene in. Its level, rider and cameras come from the
+// scene's slots (GameSystems); the mode starts through the switcher's InitTowerunMode.
 #include "scenes/SceneList.h"
+
+#include "towerun/CanvasEndGameTowerun.h"
+#include "towerun/CanvasGameplayTowerun.h"
+#include "towerun/CanvasHomeTowerun.h"
+#include "towerun/CanvasLoseTowerun.h"
+#include "towerun/TowerunContent.h"
+#include "towerun/TowerunRig.h"
 
 namespace scenes {
 
 void BuildTowerun() { BuildSceneManagers(Scene::Towerun); }
+
+void FillTowerunSlots(TowerunContent& content) {
+    AddScreen(UICanvasID::HomeTowerun, CanvasHomeTowerun::Template);
+    AddScreen(UICanvasID::GameplayTowerun, CanvasGameplayTowerun::Template);
+    AddScreen(UICanvasID::EndGameTowerun, CanvasEndGameTowerun::Template);
+    AddScreen(UICanvasID::LoseTowerun, CanvasLoseTowerun::Template);
+    TowerunRig::InstallLevelHook();
+    SceneSlots& slots = Slots(Scene::Towerun);
+    slots.levelManager = [&content] { TowerunRig::BuildLevelSide(content); };
+    slots.playerCon = [] { TowerunRig::BuildPlayerSide(); };
+}
 
 }  // namespace scenes

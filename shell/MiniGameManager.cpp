@@ -46,6 +46,12 @@ void MiniGameManager::ReloadCurrentScene() {
     Norvik::Utilities::ScheduleUtils::LoadSceneThenDoTask(this, std::string(ToString(currentScene)), std::move(init));
 }
 
+void MiniGameManager::OpenTowerun() {
+    ChangeScene(Scene::Towerun, [self = pf::Ref<MiniGameManager>(this)] {
+        if (MiniGameManager* m = self.Get()) m->InitTowerunMode();
+    });
+}
+
 void MiniGameManager::InitTowerunMode() {
     GameHooks::Call(GameHooks::initTowerunLevel);
     GameHooks::Call(GameHooks::setPlayerInputLock, true);

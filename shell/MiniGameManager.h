@@ -23,6 +23,8 @@ public:
     bool IsScene(Scene scene) const { return scene == currentScene; }
     // Towerun level, locked input, its home screen and its rider.
     void InitTowerunMode();
+    // The way into Towerun from the main game's screens: ChangeScene to Towerun with its initialiser.
+    void OpenTowerun();
     // Nothing: the Snowbrawl scene starts itself.
     void InitSnowbrawlMode() {}
 

@@ -1,0 +1,171 @@
+#include "towerun/CanvasHomeTowerun.h"
+
+#include "data/DataManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Builders.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "runner/PlayerCon.h"
+#include "shell/AudioManager.h"
+#include "shell/GameManager.h"
+#include "shell/MiniGameManager.h"
+#include "shell/UIManager.h"
+#include "towerun/CanvasGameplayTowerun.h"
+#include "towerun/TowerunAnalytics.h"
+#include "towerun/TowerunLinks.h"
+#include "towerun/TowerunScreenParts.h"
+
+#include <string>
+
+namespace {
+
+using pf::Vec2;
+using pf::Vec4;
+constexpr int kSortOrder = 20;
+
+GameData* Record() {
+    DataManager* data = DataManager::Ins();
+    return data ? &data->gameData : nullptr;
+}
+
+void Click(SoundType sound) {
+    if (AudioManager* audio = AudioManager::Ins()) audio->PlaySound(sound);
+}
+
+}  // namespace
+
+void CanvasHomeTowerun::OnOpenCanvas() {
+    UICanvas::OnOpenCanvas();
+    const GameData* data = Record();
+    if (levelTMP) levelTMP->SetText("等级." + std::to_string((data ? data->towerun_LevelIndex : 0) + 1));
+    handTween_.Kill();
+    if (handRT) {
+        pf::RectTransform* hand = handRT;
+        hand->SetAnchoredPosition(Vec2(kHandFrom, hand->AnchoredPosition().y));
+        handTween_ = pf::Tween::To([hand] { return hand->AnchoredPosition().x; },
+                                   [hand](float x) { hand->SetAnchoredPosition(Vec2(x, hand->AnchoredPosition().y)); }, kHandTo,
+                                   kHandSeconds)
+                         .SetEase(pf::Ease::InOutSine)
+                         .SetLoops(-1, pf::LoopType::Yoyo)
+                         .SetTarget(hand);
+    }
+    CheckAlphaAvailable();
+}
+
+void CanvasHomeTowerun::OnCloseCanvas() {
+    UICanvas::OnCloseCanvas();
+    handTween_.Kill();
+}
+
+bool CanvasHomeTowerun::CHeckAlphaUnlockable() {
+    const GameData* data = Record();
+    if (!data) return false;
+    for (int i = 0; i < EnumCount<ItemId>(); ++i) {
+        const ItemState* state = data->itemState.Find(EnumAt<ItemId>(i));
+        if (state && *state == ItemState::Lock) return true;
+    }
+    return false;
+}
+
+void CanvasHomeTowerun::CheckAlphaAvailable() {
+    const GameData* data = Record();
+    const int cost = TowerunLinks::Ask(TowerunLinks::randomCost, kDefaultRandomCost);
+    const bool show = data && data->money >= cost && CHeckAlphaUnlockable();
+    if (AlphaNotify) AlphaNotify->SetActive(show);
+}
+
+void CanvasHomeTowerun::ButtonSettings() {
+    if (GameManager* game = GameManager::Ins()) game->PauseGame();
+    if (UIManager* ui = UIManager::Ins()) ui->OpenUI(UICanvasID::Setting);
+}
+
+void CanvasHomeTowerun::ButtonStart() {
+    if (started) return;  // one run per scene load
+    started = true;
+    if (GameData* data = Record()) TowerunAnalytics::SendStart(data->towerun_LevelIndex, data->levelCheckPointStart_1);
+    if (PlayerCon* player = PlayerCon::Ins()) player->StartStackRunner();
+    if (startObj) startObj->SetActive(false);
+    auto finish = [self = pf::Ref<CanvasHomeTowerun>(this)] {
+        CanvasHomeTowerun* home = self.Get();
+        if (!home) return;
+        home->Close();
+        if (UIManager* ui = UIManager::Ins())
+            if (auto* hud = ui->OpenUI<CanvasGameplayTowerun>(UICanvasID::GameplayTowerun)) hud->OnStartRunning();
+    };
+    if (!shopRT) {
+        finish();
+        return;
+    }
+    pf::RectTransform* shop = shopRT;
+    pf::Tween::To([shop] { return shop->AnchoredPosition().x; },
+                  [shop](float x) { shop->SetAnchoredPosition(Vec2(x, shop->AnchoredPosition().y)); },
+                  shop->AnchoredPosition().x - kShopSlide, kShopSlideSeconds)
+        .SetEase(pf::Ease::Linear)
+        .SetTarget(shop)
+        .OnComplete(finish);
+}
+
+void CanvasHomeTowerun::ButtonHumanShop() {
+    if (UIManager* ui = UIManager::Ins()) ui->OpenUI(UICanvasID::AlphabetShop);
+    Click(SoundType::StoreClick);
+    Close();
+}
+
+void CanvasHomeTowerun::ButtonBack() {
+    if (MiniGameManager* switcher = MiniGameManager::Instance.Get()) switcher->ChangeScene(Scene::Game);
+}
+
+UICanvas* CanvasHomeTowerun::Template() {
+    pf::Canvas* canvas = pf::ui::MakeCanvas("CanvasHomeTowerun", kSortOrder);
+    auto* home = canvas->Owner()->AddComponent<CanvasHomeTowerun>();
+    const pf::Ref<CanvasHomeTowerun> self(home);
+    auto call = [self](void (CanvasHomeTowerun::*fn)()) {
+        return [self, fn] {
+            if (CanvasHomeTowerun* h = self.Get()) (h->*fn)();
+        };
+    };
+
+    home->backButton = TowerunScreenParts::RoundButton(canvas, "\xE2\x97\x80", Vec2(0.f, 1.f), Vec2(110.f, -120.f),
+                                                       call(&CanvasHomeTowerun::ButtonBack), Vec4(0.95f, 0.55f, 0.2f, 1.f));  // ◀
+    TowerunScreenParts::RoundButton(canvas, "\xE2\x9A\x99", Vec2(0.f, 1.f), Vec2(110.f, -280.f),
+                                    call(&CanvasHomeTowerun::ButtonSettings));  // ⚙
+    home->levelTMP = TowerunScreenParts::LevelLabel(canvas);
+    TowerunScreenParts::MoneyCounter(canvas);
+
+    // The title over the road.
+    pf::ui::TextLook title;
+    title.size = 130.f;
+    title.color = Vec4(1.f, 0.85f, 0.3f, 1.f);
+    pf::Text* name = pf::ui::MakeText(canvas, "TOWERUN", title, Vec2(900.f, 180.f));
+    name->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, -330.f), Vec2(900.f, 180.f));
+
+    // Character shop on the left side, with its badge.
+    pf::ui::ButtonLook shopLook;
+    shopLook.face = Vec4(0.62f, 0.4f, 0.95f, 1.f);
+    shopLook.label.size = 44.f;
+    pf::Button* shop = pf::ui::MakeButton(canvas, "", Vec2(180.f), shopLook, call(&CanvasHomeTowerun::ButtonHumanShop));
+    shop->Rect()->Place(Vec2(0.f, 0.5f), Vec2(130.f, -80.f), Vec2(180.f));
+    pf::ui::MakeIcon(shop, "\xE2\x98\xBA", Vec2(110.f));  // ☺
+    pf::Image* badge = pf::ui::MakeImage(shop, "AlphaNotify", Vec2(50.f), Vec4(1.f, 0.2f, 0.25f, 1.f), pf::Shape2D::Circle);
+    badge->Rect()->Place(Vec2(1.f, 1.f), Vec2(-12.f, -12.f), Vec2(50.f));
+    home->shopRT = shop->Rect();
+    home->AlphaNotify = badge->Owner();
+
+    // Start: a big button in the lower half with the hand swaying under it.
+    pf::GameObject* start = pf::ui::MakeObject("StartObj", canvas);
+    start->GetComponent<pf::RectTransform>()->Place(Vec2(0.5f, 0.f), Vec2(0.f, 560.f), Vec2(900.f, 420.f));
+    pf::ui::ButtonLook go;
+    go.label.size = 84.f;
+    home->startButton = pf::ui::MakeButton(start->GetComponent<pf::RectTransform>(), "TAP TO START", Vec2(760.f, 190.f), go,
+                                           call(&CanvasHomeTowerun::ButtonStart));
+    home->startButton->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, -110.f), Vec2(760.f, 190.f));
+    pf::Image* hand = pf::ui::MakeIcon(start->GetComponent<pf::RectTransform>(), "\xE2\x98\x9D", Vec2(150.f));  // ☝
+    hand->Rect()->Place(Vec2(0.5f, 0.f), Vec2(kHandFrom, 90.f), Vec2(150.f));
+    hand->raycastTarget = false;
+    home->handRT = hand->Rect();
+    home->startObj = start;
+    return home;
+}
