@@ -4,9 +4,11 @@
 #include "base/EnumString.h"
 #include "monetization/ServicesConfig.h"
 #include "autoplay/TowerunAutoplay.h"
+#include "autoplay/SnowbrawlAutoplay.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "scenes/SceneList.h"
+#include "shell/MiniGameManager.h"
 
 #include <cstdio>
 
@@ -41,8 +43,8 @@ void ApplyServiceFlags(const Options& options, const std::string& dataPath) {
 std::unique_ptr<scenes::GameSystems> StartGame(pf::Engine& engine, const Options& options, const std::string& dataPath,
                                                scenes::Device device, int& exitCode) {
     const bool towerun = options.mode == "towerun";
-    if (options.autoplay && options.mode != "main" && !towerun) {
-        std::fprintf(stderr, "numroll: --autoplay plays the main mode and towerun for now (got --mode %s)\n", options.mode.c_str());
+    if (options.autoplay && options.mode != "main" && !towerun && options.mode != "snowbrawl") {
+        std::fprintf(stderr, "numroll: --autoplay plays main, towerun and snowbrawl only (got --mode %s)\n", options.mode.c_str());
         exitCode = 2;
         return nullptr;
     }
@@ -61,6 +63,16 @@ std::unique_ptr<scenes::GameSystems> StartGame(pf::Engine& engine, const Options
         std::fprintf(stderr, "numroll: no scene named '%s'\n", options.scene.c_str());
         exitCode = 2;
         return nullptr;
+    }
+    if (options.autoplay && options.mode == "snowbrawl") {
+        // The persistent services first, then the arena through the scene switcher, as the
+        // mini-game select screen would; its reloads bring the next match.
+        engine.LoadScene(scenes::kServicesPosition);
+        engine.ProcessSceneLoads();
+        if (MiniGameManager* switcher = MiniGameManager::Instance.Get()) switcher->ChangeScene(Scene::Snowbrawl);
+        SnowbrawlAutoplay::Create(*options.autoplay);
+        exitCode = 0;
+        return systems;
     }
     // The bot starts in the main scene rather than behind the boot bar.
     const std::string first = !options.scene.empty() ? options.scene : options.autoplay ? "Game" : "";

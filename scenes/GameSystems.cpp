@@ -29,6 +29,7 @@
 #include "shell/ShellContent.h"
 #include "shell/ShellRig.h"
 #include "towerun/TowerunContent.h"
+#include "snowbrawl/SnowbrawlContent.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -68,9 +69,11 @@ GameSystems::GameSystems(pf::Engine& engine, const std::string& dataFolder, Devi
     shell_ = std::make_unique<ShellContent>();
     levels_ = std::make_unique<LevelContent>();
     towerun_ = std::make_unique<TowerunContent>();
+    snowbrawl_ = std::make_unique<SnowbrawlContent>();
     std::string error;
     if (!config_->LoadFile((fs::path(contentDir) / kConfigFile).string(), error) || !shell_->Load(contentDir, error) ||
-        !levels_->Load(contentDir, error) || !towerun_->Load(contentDir, error))
+        !levels_->Load(contentDir, error) || !towerun_->Load(contentDir, error) ||
+        !snowbrawl_->LoadFile((fs::path(contentDir) / SnowbrawlContent::kFile).string(), error))
         error_ = error;
     ServicesConfig& services = ServicesConfig::Current();
     services = ServicesConfig{};
@@ -125,6 +128,7 @@ void GameSystems::FillSlots() {
     };
     game.breakBlockBuilder = [] { EndingRig::BuildSceneObjects(); };
     FillTowerunSlots(*towerun_);
+    InstallSnowbrawl(*snowbrawl_);
 }
 
 GameSystems::~GameSystems() {

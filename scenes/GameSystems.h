@@ -20,6 +20,7 @@ class Prefs;
 struct LevelContent;
 struct ShellContent;
 struct TowerunContent;
+struct SnowbrawlContent;
 
 namespace scenes {
 
@@ -48,6 +49,7 @@ public:
     ShellContent& Shell() { return *shell_; }
     LevelContent& Levels() { return *levels_; }
     TowerunContent& TowerunLevels() { return *towerun_; }
+    SnowbrawlContent& Snowbrawl() { return *snowbrawl_; }
 
 private:
     void FillSlots();
@@ -60,6 +62,7 @@ private:
     std::unique_ptr<LevelContent> levels_;
     std::unique_ptr<pf::ServicePump> servicePump_;
     std::unique_ptr<TowerunContent> towerun_;
+    std::unique_ptr<SnowbrawlContent> snowbrawl_;
     std::unique_ptr<pf::UiSystem> ui_;
     std::unique_ptr<pf::TweenSystem> tweens_;
     std::unique_ptr<pf::PhysicsWorld> physics_;

@@ -12,6 +12,7 @@ class Engine;
 }  // namespace pf
 class UICanvas;
 struct TowerunContent;
+struct SnowbrawlContent;
 struct UIRefSO;
 
 namespace scenes {
@@ -36,6 +37,8 @@ void BuildTowerun();
 void BuildSnowbrawl();
 // The Towerun scene's screens, level hook and slots, over content that outlives them.
 void FillTowerunSlots(TowerunContent& content);
+// The Snowbrawl screens and the arena builder of its scene, over content that outlives them.
+void InstallSnowbrawl(const SnowbrawlContent& content);
 
 // What every playable scene holds first: the asset holder (its records), the game, data and
 // screen managers, then the scene's slots (below).

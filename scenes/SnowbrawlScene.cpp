@@ -1,8 +1,29 @@
-// The Snowbrawl scene (list position 4). Like Towerun it holds no scene switcher of its own.
+// The Snowbrawl scene (list position 4): the shared managers, then the arena with its characters,
+// cameras and match managers. Like Towerun it holds no scene switcher of its own.
 #include "scenes/SceneList.h"
+
+#include "snowbrawl/CanvasEndGameSnowbrawl.h"
+#include "snowbrawl/CanvasEndGameSnowbrawl2.h"
+#include "snowbrawl/CanvasGameplaySnowbrawl.h"
+#include "snowbrawl/CanvasHomeSnowbrawl.h"
+#include "snowbrawl/CanvasReviveSnowbrawl.h"
+#include "snowbrawl/CanvasSelectMiniGame.h"
+#include "snowbrawl/SnowbrawlArena.h"
 
 namespace scenes {
 
 void BuildSnowbrawl() { BuildSceneManagers(Scene::Snowbrawl); }
+
+void InstallSnowbrawl(const SnowbrawlContent& content) {
+    AddScreen(UICanvasID::HomeSnowbrawl, CanvasHomeSnowbrawl::Template);
+    AddScreen(UICanvasID::GameplaySnowbrawl, CanvasGameplaySnowbrawl::Template);
+    AddScreen(UICanvasID::EndGameSnowbrawl, CanvasEndGameSnowbrawl::Template);
+    AddScreen(UICanvasID::ReviveSnowbrawl, CanvasReviveSnowbrawl::Template);
+    AddScreen(UICanvasID::EndGameSnowbrawl2, CanvasEndGameSnowbrawl2::Template);
+    // The select screen lives in the main scene; its home screen opens it by this id.
+    AddScreen(UICanvasID::SelectMiniGame, CanvasSelectMiniGame::Template);
+    const SnowbrawlContent* arena = &content;
+    Slots(Scene::Snowbrawl).extras = [arena] { BuildSnowbrawlArena(*arena); };
+}
 
 }  // namespace scenes

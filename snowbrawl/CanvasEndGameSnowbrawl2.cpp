@@ -1,0 +1,358 @@
+#include "snowbrawl/CanvasEndGameSnowbrawl2.h"
+
+#include "base/Timer.h"
+#include "data/DataManager.h"
+#include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Builders.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "shell/AudioManager.h"
+#include "shell/CanvasFlashScreen.h"
+#include "shell/GameManager.h"
+#include "shell/GameManagerHost.h"
+#include "shell/MiniGameManager.h"
+#include "shell/UIManager.h"
+#include "snowbrawl/AdCalls.h"
+#include "snowbrawl/ArenaCameraManager.h"
+#include "snowbrawl/CanvasGameplaySnowbrawl.h"
+#include "snowbrawl/LevelManagerSnowbrawl.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+using pf::Vec2;
+using pf::Vec4;
+namespace ui = pf::ui;
+
+constexpr int kSortOrder = 45;
+
+GameData* Record() {
+    DataManager* data = DataManager::Ins();
+    return data ? &data->gameData : nullptr;
+}
+
+void SetShown(pf::GameObject* go, bool on) {
+    if (go) go->SetActive(on);
+}
+
+// The first ball still hard-locked, or the number of balls when none is.
+BallId NextBallToUnlock(const GameData& data) {
+    for (int i = 0; i < EnumCount<BallId>(); ++i)
+        if (data.ballState.Get(BallId(i), BallState::HardLock) == BallState::HardLock) return BallId(i);
+    return BallId(EnumCount<BallId>());
+}
+
+std::string Shortest(float v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+void CountUp(pf::Text* text, int from, int to, float seconds, pf::TweenHandle& handle, std::function<void()> done = {}) {
+    handle.Kill();
+    if (!text) {
+        if (done) done();
+        return;
+    }
+    handle = pf::Tween::Float(float(from), float(to), seconds, [text](float v) { text->SetText(std::to_string(int(std::lround(v)))); })
+                 .SetEase(pf::Ease::OutSine)
+                 .SetTarget(text->Owner());
+    if (done) handle.OnComplete(std::move(done));
+}
+
+}  // namespace
+
+int CanvasEndGameSnowbrawl2::UnlockPercent(int levelsPlayed, int gap) {
+    if (gap <= 0) return 100;
+    return int(std::nearbyint(double(levelsPlayed) / double(gap) * 100.0));  // halves to even
+}
+
+int CanvasEndGameSnowbrawl2::GetMultipler() const {
+    const float pos = pointer ? std::fabs(pointer->AnchoredPosition().x) : 0.f;
+    if (pos < float(maxX1)) return 5;
+    if (pos < float(maxX2)) return 3;
+    return 2;
+}
+
+void CanvasEndGameSnowbrawl2::ShowTitle() {
+    const LevelManagerSnowbrawl* level = LevelManagerSnowbrawl::Instance.Get();
+    CanvasGameplaySnowbrawl* match = level ? const_cast<LevelManagerSnowbrawl*>(level)->CanvasGP() : nullptr;
+    const bool first = match && match->GetPlayerRank() == 0;
+    SetShown(winTitleObj, first);
+    SetShown(loseTitleObj, !first);
+}
+
+void CanvasEndGameSnowbrawl2::OnOpenCanvas() {
+    UICanvas::OnOpenCanvas();
+    leaving_ = false;
+    claimed = false;
+    const pf::Ref<CanvasEndGameSnowbrawl2> self(this);
+    if (AdCalls::PassesLevelGate()) {
+        if (GameManager* game = GameManager::Ins()) game->PauseGame();
+        AdCalls::Interstitial("End game ", [self] {
+            if (GameManager* game = GameManager::Ins()) game->UnpauseGame();
+            if (CanvasEndGameSnowbrawl2* s = self.Get()) s->ShowTitle();
+        });
+    } else {
+        ShowTitle();
+    }
+    GameData* data = Record();
+    if (data) {
+        ++data->baseUnlockLevel;
+        data->unlockTarget = NextBallToUnlock(*data);
+    }
+    SetShown(nothanksButton, false);
+    if (lightTf) {
+        light_.Kill();
+        light_ = pf::Tween::LocalRotate(lightTf, pf::Vec3(0.f, 0.f, 360.f), 5.f, pf::RotateMode::Add)
+                     .SetEase(pf::Ease::Linear)
+                     .SetLoops(-1, pf::LoopType::Incremental);
+    }
+    SetShown(moneyMultipleObject, false);
+    if (moneyEarnedText) moneyEarnedText->SetText("0");
+
+    const int earned = LevelManagerSnowbrawl::InstanceExist() ? LevelManagerSnowbrawl::Instance.Get()->EarnedMoney : 0;
+    income = float(data ? data->incomeMoneyValue : 0) * 0.05f + 1.f;
+    finalBonus = int(std::floor(income * float(earned)));
+    if (DataManager* manager = DataManager::Ins()) manager->ChangeMoney(finalBonus);
+
+    if (pointer) {
+        swing_.Kill();
+        pointer->SetAnchoredPosition(Vec2(-kSwingX, pointer->AnchoredPosition().y));
+        pf::RectTransform* p = pointer;
+        swing_ = pf::Tween::To([p] { return p->AnchoredPosition().x; }, [p](float x) { p->SetAnchoredPosition(Vec2(x, p->AnchoredPosition().y)); },
+                               kSwingX, kSwingSeconds)
+                     .SetEase(pf::Ease::InOutSine)
+                     .SetLoops(-1, pf::LoopType::Yoyo)
+                     .SetTarget(p->Owner());
+    }
+
+    const bool ballLeft = data && int(data->unlockTarget) < EnumCount<BallId>();
+    SetShown(progressGroup, ballLeft);
+    const float noThanksAfter = ballLeft ? kNoThanksWithBall : kNoThanksWithoutBall;
+    nothanksTask_ = Timer::Schedule(this, noThanksAfter, [self] {
+        if (CanvasEndGameSnowbrawl2* s = self.Get()) SetShown(s->nothanksButton, true);
+    });
+    if (ballLeft) Progress();
+    else UpdateMoneyEarned();
+
+    // Shown again over the arena: the screen's models draw with the model camera, and the match
+    // screen goes.
+    AdCalls::ShowBanner();
+    if (ArenaCameraManager* camera = ArenaCameraManager::Instance.Get()) {
+        if (camera->modelCam) camera->modelCam->enabled = true;
+        if (camera->mainCam) camera->mainCam->enabled = false;
+    }
+    if (UIManager* ui = UIManager::Ins()) ui->CloseUI(UICanvasID::GameplaySnowbrawl);
+}
+
+void CanvasEndGameSnowbrawl2::Progress() {
+    GameData* data = Record();
+    if (!data) return;
+    const int gap = kDefaultUnlockGap;
+    int per = UnlockPercent(data->baseUnlockLevel, gap);
+    const int from = std::min(UnlockPercent(data->baseUnlockLevel - 1, gap), 100);
+    if (per >= 100) {
+        per = 100;
+        if (percentage) percentage->Owner()->SetActive(false);
+    } else if (percentage) {
+        pf::Text* text = percentage;
+        pf::Tween::Float(float(from), float(per), kProgressSeconds, [text](float v) { text->SetText(std::to_string(int(std::lround(v))) + "%"); })
+            .SetEase(pf::Ease::OutQuad)
+            .SetTarget(text->Owner());
+    }
+    if (per >= kUnlockPercent) {
+        data->baseUnlockLevel = 0;
+        data->ballState.Set(data->unlockTarget, BallState::Lock);
+    }
+    const pf::Ref<CanvasEndGameSnowbrawl2> self(this);
+    if (!ballFill) {
+        UpdateMoneyEarned();
+        return;
+    }
+    pf::Image* fill = ballFill;
+    fill_ = pf::Tween::Float(float(from) / 100.f, float(per) / 100.f, kProgressSeconds, [fill](float v) { fill->fillAmount = v; })
+                .SetTarget(fill->Owner())
+                .OnComplete([self] {
+                    if (CanvasEndGameSnowbrawl2* s = self.Get()) s->UpdateMoneyEarned();
+                });
+}
+
+void CanvasEndGameSnowbrawl2::UpdateMoneyEarned() {
+    if (moneyMultipleText) moneyMultipleText->SetText("x " + Shortest(income));
+    const int earned = LevelManagerSnowbrawl::InstanceExist() ? LevelManagerSnowbrawl::Instance.Get()->EarnedMoney : 0;
+    const GameData* data = Record();
+    const bool withIncome = data && data->incomeMoneyValue != 0;
+    const pf::Ref<CanvasEndGameSnowbrawl2> self(this);
+    CountUp(moneyEarnedText, 0, earned, kCountSeconds, count_, [self, withIncome, earned] {
+        CanvasEndGameSnowbrawl2* s = self.Get();
+        if (!s || !withIncome) return;
+        SetShown(s->moneyMultipleObject, true);
+        Timer::Schedule(s, kCountSeconds, [self, earned] {
+            if (CanvasEndGameSnowbrawl2* t = self.Get()) CountUp(t->moneyEarnedText, earned, t->finalBonus, kCountSeconds, t->count_);
+        });
+    });
+}
+
+void CanvasEndGameSnowbrawl2::OnUpdate() {
+    moneyBonus = GetMultipler() * finalBonus;
+    if (moneyClaimText) moneyClaimText->SetText(std::to_string(moneyBonus));
+}
+
+void CanvasEndGameSnowbrawl2::OnClickClaimButton() {
+    if (claimed || leaving_) return;
+    claimed = true;
+    if (AudioManager* audio = AudioManager::Ins()) audio->PlaySound(SoundType::StoreItemClick);
+    swing_.Pause();
+    const pf::Ref<CanvasEndGameSnowbrawl2> self(this);
+    AdCalls::Rewarded(
+        "Claim more money endgame",
+        [self] {
+            CanvasEndGameSnowbrawl2* s = self.Get();
+            if (!s) return;
+            if (DataManager* data = DataManager::Ins()) data->ChangeMoney(s->GetMultipler() * s->finalBonus);
+            s->ChangeToHome();
+        },
+        [self] {
+            if (CanvasEndGameSnowbrawl2* s = self.Get()) s->ChangeToHome();
+        });
+}
+
+void CanvasEndGameSnowbrawl2::OnClickNoThanksButton() {
+    if (leaving_) return;
+    if (AudioManager* audio = AudioManager::Ins()) audio->PlaySound(SoundType::StoreClick);
+    const GameData* data = Record();
+    const pf::Ref<CanvasEndGameSnowbrawl2> self(this);
+    if (data && (data->level > 1 || AdCalls::ShowAdsInLevelOne()))
+        AdCalls::Interstitial("Exit endgasme Canvas", [self] {
+            if (CanvasEndGameSnowbrawl2* s = self.Get()) s->ChangeToHome();
+        });
+    else ChangeToHome();
+}
+
+void CanvasEndGameSnowbrawl2::ChangeToHome() {
+    if (leaving_) return;
+    leaving_ = true;
+    UIManager* ui = UIManager::Ins();
+    if (auto* flash = ui ? ui->OpenUI<CanvasFlashScreen>(UICanvasID::FlashScreen) : nullptr) flash->FlashIn();
+    if (GameManager* game = GameManager::Ins()) game->isFlashScreen = true;
+    // On the game manager: this screen may be closed before the reload.
+    pf::Behaviour* host = GameManagerHost();
+    Timer::Schedule(host ? static_cast<pf::Behaviour*>(host) : this, kReloadDelay, [] {
+        if (MiniGameManager* switcher = MiniGameManager::Instance.Get()) switcher->ReloadCurrentScene();
+    });
+}
+
+void CanvasEndGameSnowbrawl2::OnCloseCanvas() {
+    UICanvas::OnCloseCanvas();
+    light_.Kill();
+    StopRoutine(nothanksTask_);
+}
+
+UICanvas* CanvasEndGameSnowbrawl2::Template() {
+    pf::Canvas* canvas = ui::MakeCanvas("CanvasEndGameSnowbrawl2", kSortOrder);
+    auto* screen = canvas->Owner()->AddComponent<CanvasEndGameSnowbrawl2>();
+    const pf::Ref<CanvasEndGameSnowbrawl2> self(screen);
+    ui::MakeDim(canvas, 0.6f);
+
+    pf::Image* light = ui::MakeIcon(canvas, "\xE2\x9C\xB9", Vec2(900.f), Vec4(1.f, 0.9f, 0.5f, 0.35f));  // ✹
+    light->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(0.f, 420.f), Vec2(900.f));
+    light->raycastTarget = false;
+    screen->lightTf = light->GetTransform();
+
+    ui::TextLook titleLook;
+    titleLook.size = 120.f;
+    titleLook.outline = 8.f;
+    titleLook.color = ui::kGold;
+    pf::Text* win = ui::MakeText(canvas, "胜利!", titleLook, Vec2(900.f, 170.f));
+    win->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, -260.f), Vec2(900.f, 170.f));
+    screen->winTitleObj = win->Owner();
+    titleLook.color = Vec4(1.f, 0.45f, 0.5f, 1.f);
+    pf::Text* lose = ui::MakeText(canvas, "失败", titleLook, Vec2(900.f, 170.f));
+    lose->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, -260.f), Vec2(900.f, 170.f));
+    screen->loseTitleObj = lose->Owner();
+
+    // The next ball's progress: a ring filling behind its percentage.
+    pf::GameObject* progress = ui::MakeObject("Progress", canvas);
+    progress->GetComponent<pf::RectTransform>()->Place(Vec2(0.5f, 0.5f), Vec2(0.f, 420.f), Vec2(360.f));
+    pf::Image* shadow = ui::MakeImage(progress->GetComponent<pf::RectTransform>(), "Shadow", Vec2(320.f), Vec4(0.2f, 0.25f, 0.4f, 0.9f), pf::Shape2D::Circle);
+    shadow->raycastTarget = false;
+    const ui::Bar fillBar = ui::MakeBar(progress->GetComponent<pf::RectTransform>(), "Fill", Vec2(300.f, 40.f), Vec4(0.f, 0.f, 0.f, 0.4f), Vec4(0.4f, 0.85f, 1.f, 1.f));
+    fillBar.track->Rect()->Place(Vec2(0.5f, 0.f), Vec2(0.f, -30.f), Vec2(300.f, 40.f));
+    screen->ballFill = fillBar.fill;
+    ui::TextLook percentLook;
+    percentLook.size = 90.f;
+    screen->percentage = ui::MakeText(progress->GetComponent<pf::RectTransform>(), "0%", percentLook, Vec2(320.f, 120.f));
+    screen->progressGroup = progress;
+
+    // Reward and multiplier.
+    pf::Image* coin = ui::MakeImage(canvas, "Coin", Vec2(110.f), ui::kGold, pf::Shape2D::Circle);
+    coin->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(-190.f, 60.f), Vec2(110.f));
+    ui::MakeIcon(coin, "$", Vec2(70.f), Vec4(0.8f, 0.55f, 0.05f, 1.f));
+    ui::TextLook moneyLook;
+    moneyLook.size = 110.f;
+    moneyLook.align = pf::Align::MiddleLeft;
+    screen->moneyEarnedText = ui::MakeText(canvas, "0", moneyLook, Vec2(420.f, 140.f));
+    screen->moneyEarnedText->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(90.f, 60.f), Vec2(420.f, 140.f));
+    pf::Image* badge = ui::MakePanel(canvas, "Multiple", Vec2(200.f, 90.f), Vec4(0.3f, 0.75f, 0.35f, 1.f), 40.f);
+    badge->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(330.f, 150.f), Vec2(200.f, 90.f));
+    ui::TextLook badgeLook;
+    badgeLook.size = 50.f;
+    screen->moneyMultipleText = ui::MakeText(badge, "x 1", badgeLook);
+    screen->moneyMultipleObject = badge->Owner();
+
+    // The multiplier bar: 2 | 3 | 5 | 3 | 2, the pointer swinging over it.
+    pf::GameObject* bar = ui::MakeObject("MultiplierBar", canvas);
+    bar->GetComponent<pf::RectTransform>()->Place(Vec2(0.5f, 0.5f), Vec2(0.f, -120.f), Vec2(2.f * kSwingX + 60.f, 100.f));
+    struct Zone { float from, to; const char* label; Vec4 color; };
+    const float x1 = float(screen->maxX1), x2 = float(screen->maxX2), edge = kSwingX + 30.f;
+    const Zone zones[] = {{-edge, -x2, "x2", Vec4(0.45f, 0.6f, 0.95f, 1.f)}, {-x2, -x1, "x3", Vec4(0.3f, 0.8f, 0.5f, 1.f)},
+                          {-x1, x1, "x5", Vec4(1.f, 0.6f, 0.25f, 1.f)},      {x1, x2, "x3", Vec4(0.3f, 0.8f, 0.5f, 1.f)},
+                          {x2, edge, "x2", Vec4(0.45f, 0.6f, 0.95f, 1.f)}};
+    ui::TextLook zoneLook;
+    zoneLook.size = 40.f;
+    for (const Zone& z : zones) {
+        pf::Image* cell = ui::MakeImage(bar->GetComponent<pf::RectTransform>(), z.label, Vec2(z.to - z.from - 4.f, 90.f), z.color, pf::Shape2D::RoundedRect, 16.f);
+        cell->Rect()->Place(Vec2(0.5f, 0.5f), Vec2((z.from + z.to) / 2.f, 0.f), Vec2(z.to - z.from - 4.f, 90.f));
+        cell->raycastTarget = false;
+        ui::MakeText(cell, z.label, zoneLook)->raycastTarget = false;
+    }
+    pf::Image* ptr = ui::MakeIcon(bar->GetComponent<pf::RectTransform>(), "\xE2\x96\xBC", Vec2(70.f), ui::kWhite);  // ▼
+    ptr->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, 20.f), Vec2(70.f));
+    ptr->raycastTarget = false;
+    screen->pointer = ptr->Rect();
+
+    ui::ButtonLook claimLook;
+    claimLook.label.size = 56.f;
+    pf::Button* claim = ui::MakeButton(canvas, "", Vec2(560.f, 170.f), claimLook, [self] {
+        if (CanvasEndGameSnowbrawl2* s = self.Get()) s->OnClickClaimButton();
+    });
+    claim->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(0.f, -330.f), Vec2(560.f, 170.f));
+    pf::Image* ad = ui::MakeImage(claim, "AdBadge", Vec2(80.f), ui::kGold, pf::Shape2D::Circle);
+    ad->Rect()->Place(Vec2(0.f, 0.5f), Vec2(80.f, 6.f), Vec2(80.f));
+    ad->raycastTarget = false;
+    ui::MakeIcon(ad, "\xE2\x96\xB6", Vec2(44.f), Vec4(0.2f, 0.2f, 0.3f, 1.f));
+    ui::TextLook claimText;
+    claimText.size = 64.f;
+    screen->moneyClaimText = ui::MakeText(claim, "0", claimText, Vec2(360.f, 120.f));
+    screen->moneyClaimText->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(40.f, 6.f), Vec2(360.f, 120.f));
+    screen->moneyClaimText->raycastTarget = false;
+
+    ui::TextLook noLook;
+    noLook.size = 52.f;
+    noLook.color = Vec4(0.85f, 0.88f, 0.95f, 1.f);
+    pf::Text* no = ui::MakeText(canvas, "不用了", noLook, Vec2(400.f, 100.f));
+    no->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(0.f, -520.f), Vec2(400.f, 100.f));
+    no->Owner()->AddComponent<pf::Button>()->onClick.AddListener([self] {
+        if (CanvasEndGameSnowbrawl2* s = self.Get()) s->OnClickNoThanksButton();
+    });
+    screen->nothanksButton = no->Owner();
+    return screen;
+}
