@@ -117,7 +117,10 @@ void CanvasGameplaySnowbrawl::OnUpdate() {
 }
 
 void CanvasGameplaySnowbrawl::SetClock(float timeLeft) {
-    if (clockTMP) clockTMP->SetText(std::to_string(int(std::ceil(timeLeft - 1e-4f))));
+    // The clock steps by 0.02 in floats: round to those steps first, so drift never shows a
+    // second too many.
+    const float steps = std::round(timeLeft * 50.f) / 50.f;
+    if (clockTMP) clockTMP->SetText(std::to_string(std::max(0, int(std::ceil(steps)))));
     if (progressImg) progressImg->fillAmount = timeLeft / 30.f;
 }
 
