@@ -1,7 +1,9 @@
 #pragma once
-// The ad requests of the Snowbrawl screens, in one place: each forwards to the game's ad facade
-// with the screen's placement name. Without a facade in the scene a rewarded request fails and
-// an interstitial finishes at once, so every flow still ends.
+// The ad requests of the Snowbrawl screens and the remote values they read, in one place: each
+// forwards to the game's ad facade (or the mediation wrapper's banner controls). Without a
+// facade in the scene a rewarded request fails and an interstitial finishes at once, so every
+// flow still ends.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -15,7 +17,10 @@ void ShowMediumRectangle();
 // The interstitial gate of the mini-game end screens: not at the main mode's level 0, and at
 // level 1 only when the remote flag allows it.
 bool PassesLevelGate();
-// The remote flag isShowAdsInLv1_2.
+// Remote values: isShowAdsInLv1_2, Random_Cost, Base_Ball_Addiction_Unlock_Gap (the defaults
+// without a facade).
 bool ShowAdsInLevelOne();
+int RandomCost(int fallback);
+int BallUnlockGap(int fallback);
 
 }  // namespace AdCalls

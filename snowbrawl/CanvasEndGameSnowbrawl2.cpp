@@ -156,7 +156,7 @@ void CanvasEndGameSnowbrawl2::OnOpenCanvas() {
 void CanvasEndGameSnowbrawl2::Progress() {
     GameData* data = Record();
     if (!data) return;
-    const int gap = kDefaultUnlockGap;
+    const int gap = AdCalls::BallUnlockGap(kDefaultUnlockGap);
     int per = UnlockPercent(data->baseUnlockLevel, gap);
     const int from = std::min(UnlockPercent(data->baseUnlockLevel - 1, gap), 100);
     if (per >= 100) {

@@ -1,6 +1,8 @@
 #include "snowbrawl/SnowbrawlEvents.h"
 
 #include "data/GameData.h"
+#include "monetization/AnalyticsManager.h"
+#include "snowbrawl/AdCalls.h"
 
 #include <algorithm>
 
@@ -24,14 +26,19 @@ std::optional<std::string> CheckpointLabel(int index) {
 
 void GameStart(GameData& data) {
     const int index = data.snowbrawl_LevelIndex;
-    if (FirstTime(data.levelCheckPointStart_2, index)) (void)CheckpointLabel(index);
+    AnalyticsManager::g_game_start_2(std::to_string(index));
+    if (FirstTime(data.levelCheckPointStart_2, index))
+        if (const auto label = CheckpointLabel(index)) AnalyticsManager::level_check_point_start_2(*label);
 }
 
 void GameEnd(GameData& data, bool win) {
+    // The analytics wrapper has no g_game_end_2 event (its event table lists none), so only the
+    // first-time checkpoint of a win is sent.
     const int index = data.snowbrawl_LevelIndex;
-    if (win && FirstTime(data.levelCheckPointEnd_2, index)) (void)CheckpointLabel(index);
+    if (win && FirstTime(data.levelCheckPointEnd_2, index))
+        if (const auto label = CheckpointLabel(index)) AnalyticsManager::level_check_point_end_2(*label);
 }
 
-int RandomCost(int fallback) { return fallback; }
+int RandomCost(int fallback) { return AdCalls::RandomCost(fallback); }
 
 }  // namespace SnowbrawlEvents

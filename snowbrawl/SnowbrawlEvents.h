@@ -13,8 +13,7 @@ namespace SnowbrawlEvents {
 std::optional<std::string> CheckpointLabel(int index);
 // g_game_start_2, and level_check_point_start_2 the first time this index starts.
 void GameStart(GameData& data);
-// g_game_end_2 ("win" or "lose"), and on a win level_check_point_end_2 the first time this
-// index ends.
+// On a win, level_check_point_end_2 the first time this index ends.
 void GameEnd(GameData& data, bool win);
 // The remote Random_Cost, or `fallback` without remote values.
 int RandomCost(int fallback);

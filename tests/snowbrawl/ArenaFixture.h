@@ -11,6 +11,11 @@
 #include "shell/MiniGameManager.h"
 #include "shell/UIManager.h"
 #include "platform/core/Random.h"
+#include "monetization/AdsManager.h"
+#include "platform/services/AdNetwork.h"
+#include "platform/services/Consent.h"
+#include "platform/services/RemoteConfig.h"
+#include "platform/services/ServiceLoop.h"
 #include "snowbrawl/Bot.h"
 #include "snowbrawl/BotDefenseSystem.h"
 #include "snowbrawl/CanvasGameplaySnowbrawl.h"
@@ -31,7 +36,13 @@ protected:
     pf::HeadlessBackend backend{engine};
     std::unique_ptr<scenes::GameSystems> systems;
 
-    ~ArenaTest() override { systems.reset(); }
+    ~ArenaTest() override {
+        systems.reset();
+        pf::RemoteConfig::Reset();
+        pf::AdNetwork::Reset();
+        pf::Consent::Reset();
+        pf::ServiceLoop::Clear();
+    }
 
     // The scene at `levelIndex`, after its first frame (set-up done, home screen open).
     void Load(int levelIndex = 0) {
@@ -51,6 +62,10 @@ protected:
         Record().snowbrawl_IsTutorial = false;
         backend.Step();
         ASSERT_NE(Game(), nullptr);
+        // The ad start-up (its app-open ad included) is over before a test pauses or asks for ads.
+        ASSERT_TRUE(backend.RunUntil([] { return AdsManager::Ins() && AdsManager::Ins()->_isAdsSetupDone; }, 60 * 30));
+        backend.RunUntil([] { return pf::AdNetwork::Get().IsShowingFullScreen(); }, 60 * 2);
+        ASSERT_TRUE(backend.RunUntil([] { return !pf::AdNetwork::Get().IsShowingFullScreen(); }, 60 * 15));
     }
     // Start pressed and the camera blend over: the clock runs.
     void Start() {

@@ -187,24 +187,23 @@ TEST_F(Bots, AKnockedDownBotFreezesInItsStateAndResumesAfterStandingUp) {
     EXPECT_EQ(bot->currentState, &bot->idleState);
 }
 
-TEST_F(Bots, TheDefenceCounterThrowsByItsProbability) {
-    for (const float chance : {0.f, 1.f}) {
-        SCOPED_TRACE(chance);
-        Load(0);
-        HoldAll();
-        Start();
-        bot = BotAt(0);
-        BotDefenseSystem* guard = engine.FindObjectOfType<BotDefenseSystem>();
-        guard->defenseSuccessPercent = chance;
-        Place(bot, 0.f, 4.f, 180.f);
-        Place(ThePlayer(), 0.f, -4.f, 0.f);
-        Frames(2);
-        ThePlayer()->ShootTheBall();
-        Frames(60);
-        EXPECT_EQ(guard->counterThrows, chance > 0.f ? 1 : 0);
-        systems.reset();
-    }
+class Defence : public Bots, public ::testing::WithParamInterface<float> {};
+
+TEST_P(Defence, CounterThrowsByItsProbability) {
+    const float chance = GetParam();
+    Arena();
+    BotDefenseSystem* guard = engine.FindObjectOfType<BotDefenseSystem>();
+    guard->defenseSuccessPercent = chance;
+    Place(bot, 0.f, 4.f, 180.f);
+    Place(ThePlayer(), 0.f, -4.f, 0.f);
+    Frames(2);
+    ThePlayer()->ShootTheBall();
+    Frames(60);
+    EXPECT_EQ(guard->counterThrows, chance > 0.f ? 1 : 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Never, Defence, ::testing::Values(0.f));
+INSTANTIATE_TEST_SUITE_P(Always, Defence, ::testing::Values(1.f));
 
 TEST_F(Bots, OnlyTakedownsByThePlayerPayAndShowTheBanner) {
     Load(1);

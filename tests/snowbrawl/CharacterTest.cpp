@@ -193,30 +193,38 @@ TEST_F(Characters, RammingABodyKnocksItDown) {
     EXPECT_TRUE(ThePlayer()->HaveBall()) << "a ram keeps the snowball";
 }
 
-TEST_F(Characters, RammingHeldSnowballsBreaksTheWeakerOrBothWhenEqual) {
-    struct Case { int player, bot; bool playerFalls, botFalls; int playerScore, botScore; };
-    for (const Case c : {Case{5, 2, false, true, 1, 0}, {2, 5, true, false, 0, 1}, {4, 4, true, true, 0, 0}}) {
-        SCOPED_TRACE(std::to_string(c.player) + " vs " + std::to_string(c.bot));
-        Arena();
-        Bot* bot = BotAt(0);
-        ThePlayer()->SetPower(c.player);
-        bot->SetPower(c.bot);
-        Place(bot, 0.f, 3.f, 180.f);
+struct RamCase {
+    int player, bot;
+    bool playerFalls, botFalls;
+    int playerScore, botScore;
+};
+
+class Ramming : public Characters, public ::testing::WithParamInterface<RamCase> {};
+
+TEST_P(Ramming, HeldSnowballsBreakTheWeakerOrBothWhenEqual) {
+    const RamCase c = GetParam();
+    Arena();
+    Bot* bot = BotAt(0);
+    ThePlayer()->SetPower(c.player);
+    bot->SetPower(c.bot);
+    Place(bot, 0.f, 3.f, 180.f);
+    Frames(1);
+    for (int i = 0; i < 100 && !bot->IsFall() && !ThePlayer()->IsFall(); ++i) {
+        Place(ThePlayer(), 0.f, -2.f + 0.1f * float(i), 0.f);
         Frames(1);
-        for (int i = 0; i < 100 && !bot->IsFall() && !ThePlayer()->IsFall(); ++i) {
-            Place(ThePlayer(), 0.f, -2.f + 0.1f * float(i), 0.f);
-            Frames(1);
-        }
-        Frames(1);
-        EXPECT_EQ(ThePlayer()->IsFall(), c.playerFalls);
-        EXPECT_EQ(bot->IsFall(), c.botFalls);
-        EXPECT_EQ(ThePlayer()->Score(), c.playerScore);
-        EXPECT_EQ(bot->Score(), c.botScore);
-        EXPECT_EQ(ThePlayer()->knockDownCount, c.playerFalls ? 1 : 0);
-        EXPECT_EQ(bot->knockDownCount, c.botFalls ? 1 : 0);
-        systems.reset();
     }
+    Frames(1);
+    EXPECT_EQ(ThePlayer()->IsFall(), c.playerFalls);
+    EXPECT_EQ(bot->IsFall(), c.botFalls);
+    EXPECT_EQ(ThePlayer()->Score(), c.playerScore);
+    EXPECT_EQ(bot->Score(), c.botScore);
+    EXPECT_EQ(ThePlayer()->knockDownCount, c.playerFalls ? 1 : 0);
+    EXPECT_EQ(bot->knockDownCount, c.botFalls ? 1 : 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Powers, Ramming,
+                         ::testing::Values(RamCase{5, 2, false, true, 1, 0}, RamCase{2, 5, true, false, 0, 1},
+                                           RamCase{4, 4, true, true, 0, 0}));
 
 TEST_F(Characters, AKnockDownPushesFourUnitsWithinTheArenaLiesTwoSecondsAndProtectsFive) {
     Arena();

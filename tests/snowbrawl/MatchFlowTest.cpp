@@ -18,26 +18,27 @@ TEST(SnowbrawlLevels, BotCountsByLevelIndex) {
 
 class MatchFlow : public ArenaTest {};
 
-TEST_F(MatchFlow, TheSceneSetsUpTheLevelsBotsAndOnlyThoseTakePart) {
-    for (const int level : {0, 3, 9}) {
-        SCOPED_TRACE(level);
-        Load(level);
-        const int expected = GameManagerSnowbrawl::BotCountForLevel(level, 5);
-        ASSERT_EQ(int(Game()->botActives.size()), expected);
-        EXPECT_EQ(int(Game()->characters.size()), expected + 1);
-        EXPECT_EQ(Game()->characters[0], ThePlayer());
-        for (size_t i = 0; i < Game()->bots.size(); ++i)
-            EXPECT_EQ(Game()->bots[i]->Owner()->ActiveSelf(), int(i) < expected) << "bot " << i;
-        for (int j = 0; j < expected; ++j) {
-            EXPECT_EQ(BotAt(j)->id, j + 1);
-            EXPECT_FALSE(BotAt(j)->Name().empty());
-            EXPECT_EQ(BotAt(j)->charPivot->Position(), Game()->spawnPoints[size_t(j)]->Position());
-        }
-        EXPECT_TRUE(IsOpen(UICanvasID::HomeSnowbrawl));
-        EXPECT_FALSE(Level()->IsPlaying()) << "the clock waits for the start button";
-        systems.reset();
+class LevelSetUp : public ArenaTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(LevelSetUp, TheSceneSetsUpTheLevelsBotsAndOnlyThoseTakePart) {
+    const int level = GetParam();
+    Load(level);
+    const int expected = GameManagerSnowbrawl::BotCountForLevel(level, 5);
+    ASSERT_EQ(int(Game()->botActives.size()), expected);
+    EXPECT_EQ(int(Game()->characters.size()), expected + 1);
+    EXPECT_EQ(Game()->characters[0], ThePlayer());
+    for (size_t i = 0; i < Game()->bots.size(); ++i)
+        EXPECT_EQ(Game()->bots[i]->Owner()->ActiveSelf(), int(i) < expected) << "bot " << i;
+    for (int j = 0; j < expected; ++j) {
+        EXPECT_EQ(BotAt(j)->id, j + 1);
+        EXPECT_FALSE(BotAt(j)->Name().empty());
+        EXPECT_EQ(BotAt(j)->charPivot->Position(), Game()->spawnPoints[size_t(j)]->Position());
     }
+    EXPECT_TRUE(IsOpen(UICanvasID::HomeSnowbrawl));
+    EXPECT_FALSE(Level()->IsPlaying()) << "the clock waits for the start button";
 }
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelSetUp, ::testing::Values(0, 3, 4, 9));
 
 TEST_F(MatchFlow, TheClockShowsThirtyCountsDownInWaitsAndEndsAtZero) {
     Load(0);
@@ -125,10 +126,10 @@ TEST_F(MatchEnd, ReviveTakenPlaysFifteenMoreSecondsAndASecondLossGoesToTheResult
     PlayTo(1, 2);
     ASSERT_TRUE(AfterOneSecondOpens(UICanvasID::ReviveSnowbrawl));
     const pf::Vec3 where = ThePlayer()->charPivot->Position();
-    // What the watched rewarded ad does.
-    UIManager::Ins()->CloseUI(UICanvasID::ReviveSnowbrawl);
-    Level()->Revive();
-    EXPECT_TRUE(Level()->IsPlaying());
+    UIManager::Ins()->GetUICanvas<CanvasReviveSnowbrawl>(UICanvasID::ReviveSnowbrawl)->ButtonRevive();
+    EXPECT_TRUE(pf::AdNetwork::Get().IsShowingFullScreen()) << "the rewarded video plays";
+    ASSERT_TRUE(backend.RunUntil([&] { return Level()->IsPlaying(); }, 60 * 30)) << "watched to its end";
+    EXPECT_FALSE(IsOpen(UICanvasID::ReviveSnowbrawl));
     EXPECT_TRUE(Level()->isRevived);
     EXPECT_EQ(Match()->clockTMP->GetText(), "15");
     EXPECT_FLOAT_EQ(Match()->progressImg->fillAmount, 0.5f);
@@ -162,7 +163,10 @@ TEST_F(MatchEnd, AFailedReviveAdEndsTheMatchAsIfDeclined) {
     PlayTo(1, 2);
     ASSERT_TRUE(AfterOneSecondOpens(UICanvasID::ReviveSnowbrawl));
     auto* revive = UIManager::Ins()->GetUICanvas<CanvasReviveSnowbrawl>(UICanvasID::ReviveSnowbrawl);
-    revive->ButtonRevive();  // no ad can be shown here
+    pf::AdNetworkSettings failing = pf::AdNetwork::Settings();
+    failing.failDisplays = true;
+    pf::AdNetwork::SetSettings(failing);
+    revive->ButtonRevive();
     ASSERT_TRUE(backend.RunUntil([&] { return IsOpen(UICanvasID::EndGameSnowbrawl); }, 60 * 30));
     EXPECT_FALSE(IsOpen(UICanvasID::ReviveSnowbrawl));
     EXPECT_FALSE(Level()->IsPlaying());
