@@ -219,9 +219,9 @@ void Fetch(FetchDone done) {
         });
         return;
     }
-    // The main thread's own deadline: the answer counts only if it comes in time, whatever the
-    // worker is doing (a file on a stalled disk, a server dripping bytes).
-    g_timeoutTask = ServiceLoop::After(g_settings.timeoutSeconds + 0.5, [generation, done] {
+    // The main thread's own deadline, on the wall clock like the request's: the answer counts only
+    // if it comes in time, whatever the worker is doing.
+    g_timeoutTask = ServiceLoop::AfterWallClock(g_settings.timeoutSeconds, [generation, done] {
         if (generation != g_generation) return;
         ++g_generation;
         if (done) done(FetchStatus::Failure, "no answer in time");

@@ -12,6 +12,7 @@ struct Timed {
     std::uint64_t id;
     double at;
     Task task;
+    bool wall = false;  // `at` is on the wall clock
 };
 
 std::vector<Timed> g_timed;
@@ -22,15 +23,22 @@ std::vector<std::uint64_t> g_cancelled;  // cancelled while their pump runs
 
 }  // namespace
 
-double Now() {
-    if (Engine::Exists()) return Time().unscaledTime;
+double WallNow() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
 
+double Now() { return Engine::Exists() ? Time().unscaledTime : WallNow(); }
+
 std::uint64_t After(double seconds, Task task) {
     const std::uint64_t id = g_nextId++;
     g_timed.push_back({id, Now() + std::max(0.0, seconds), std::move(task)});
+    return id;
+}
+
+std::uint64_t AfterWallClock(double seconds, Task task) {
+    const std::uint64_t id = g_nextId++;
+    g_timed.push_back({id, WallNow() + std::max(0.0, seconds), std::move(task), true});
     return id;
 }
 
@@ -55,16 +63,19 @@ void Pump() {
 
     // Due tasks in the order they fall due; a task added meanwhile waits for the next pump.
     const double now = Now();
+    const double wallNow = WallNow();
     std::vector<Timed> due;
     for (auto it = g_timed.begin(); it != g_timed.end();) {
-        if (it->at <= now) {
+        if (it->at <= (it->wall ? wallNow : now)) {
             due.push_back(std::move(*it));
             it = g_timed.erase(it);
         } else {
             ++it;
         }
     }
-    std::stable_sort(due.begin(), due.end(), [](const Timed& a, const Timed& b) { return a.at < b.at; });
+    std::stable_sort(due.begin(), due.end(), [](const Timed& a, const Timed& b) {
+        return a.wall != b.wall ? !a.wall : a.at < b.at;
+    });
     g_cancelled.clear();
     for (Timed& t : due)
         if (t.task && std::find(g_cancelled.begin(), g_cancelled.end(), t.id) == g_cancelled.end()) t.task();

@@ -19,6 +19,9 @@ using Task = std::function<void()>;
 // Runs `task` on the main thread after `seconds` (at the next pump at the earliest). Returns an
 // id for Cancel.
 std::uint64_t After(double seconds, Task task);
+// The same on the wall clock, whatever the engine's clock does: for deadlines of work outside
+// the game (a web request's timeout), which a headless run's fast frames must not cut short.
+std::uint64_t AfterWallClock(double seconds, Task task);
 void Cancel(std::uint64_t id);
 // From any thread: runs `task` on the main thread at the next pump.
 void Post(Task task);
@@ -28,6 +31,7 @@ void Pump();
 void Clear();
 std::size_t PendingCount();
 double Now();
+double WallNow();
 }  // namespace ServiceLoop
 
 // Pumps the service loop once a frame, before anything else of the frame reads service state.

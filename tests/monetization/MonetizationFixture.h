@@ -29,7 +29,10 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -105,10 +108,10 @@ protected:
         BuildAdServices();
         InstallMonetizationHooks();
         if (waitForSetup) {
-            ASSERT_TRUE(backend.RunUntil([] { return AdsManager::Ins() && AdsManager::Ins()->_isAdsSetupDone; }, Frames(30)));
+            ASSERT_TRUE(RunUntil([] { return AdsManager::Ins() && AdsManager::Ins()->_isAdsSetupDone; }, Frames(30)));
             // The start-up's app-open ad loads and shows; let it close before the test goes on.
-            backend.RunUntil([] { return pf::AdNetwork::Get().IsShowingFullScreen(); }, Frames(2));
-            ASSERT_TRUE(backend.RunUntil([] { return !pf::AdNetwork::Get().IsShowingFullScreen(); }, Frames(10)));
+            RunUntil([] { return pf::AdNetwork::Get().IsShowingFullScreen(); }, Frames(2));
+            ASSERT_TRUE(RunUntil([] { return !pf::AdNetwork::Get().IsShowingFullScreen(); }, Frames(10)));
         }
     }
 
@@ -120,7 +123,23 @@ protected:
         ASSERT_TRUE(backend.RunUntil([this] { return Mediation().IsLoadInterstitial() && Mediation().isRewardedVideoAvailable(); },
                                      Frames(10)));
     }
-    void Run(float seconds) { backend.RunFrames(Frames(seconds)); }
+    void Run(float seconds) {
+        for (int i = 0; i < Frames(seconds); ++i) Step();
+    }
+    // Headless frames run far faster than the wall clock; tests that wait for a real web answer
+    // pace them, so the answer is not late by the game's clock.
+    bool pacedFrames = false;
+    void Step() {
+        backend.Step();
+        if (pacedFrames) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    bool RunUntil(const std::function<bool()>& condition, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            Step();
+            if (condition()) return true;
+        }
+        return false;
+    }
     static int Frames(float seconds) { return int(seconds / pf::HeadlessBackend::kFrameTime + 0.5f); }
 
     // Presses and releases the pointer on a button, as a player does.
