@@ -4,6 +4,7 @@
 
 #include "data/PrefKeys.h"
 #include "platform/core/Log.h"
+#include "shell/GameManager.h"
 
 namespace montest {
 namespace {
@@ -217,6 +218,23 @@ TEST_F(AdsFacade, MediumRectangleStaysWhereItWasFirstShown) {
     EXPECT_TRUE(Mediation().isBannerShowing);
     Mediation().ShowMRECsAds(MRECsPosition::Centered);
     EXPECT_EQ(pf::AdNetwork::Get().ViewPosition(Mediation().MRecUnit()), pf::AdViewPosition::Centered);
+}
+
+TEST_F(AdsFacade, BackgroundLoadFailuresNeverResumeAGamePausedBehindAScreen) {
+    config.adNetwork.fillRate = 0.0;
+    Start();
+    GameManager* game = pf::GameObject::Create("GameManager")->AddComponent<GameManager>();
+    const int attempts = Mediation().interstitialRetryAttempt;
+    ASSERT_GE(attempts, 1);
+    // The retry fires after its 2^n s and a load is in flight when the settings screen pauses.
+    ASSERT_TRUE(RunUntil([this, attempts] { return Mediation().interstitialRetryAttempt > attempts; }, Frames(40)));
+    const int now = Mediation().interstitialRetryAttempt;
+    Run(MediationManager::RetryDelay(now) + 0.1f);
+    game->PauseGame();
+    Run(2.f);  // the load fails while the game is paused
+    EXPECT_EQ(Mediation().interstitialRetryAttempt, now + 1);
+    EXPECT_TRUE(game->IsPause);
+    EXPECT_FLOAT_EQ(pf::Time().timeScale, 0.f);
 }
 
 TEST_F(AdsFacade, TouchBlockLiftsItselfAfterTwoSecondsOfRealTime) {

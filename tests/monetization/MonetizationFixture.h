@@ -18,7 +18,9 @@
 #include "platform/core/Engine.h"
 #include "platform/services/AdNetwork.h"
 #include "platform/services/AdOverlay.h"
+#include "platform/services/Attribution.h"
 #include "platform/services/Consent.h"
+#include "platform/services/GeoLocation.h"
 #include "platform/services/RemoteConfig.h"
 #include "platform/services/ServiceLoop.h"
 #include "platform/store/Store.h"
@@ -97,6 +99,7 @@ protected:
 
     static void ResetServices() {
         pf::RemoteConfig::Reset();
+        pf::GeoLocation::Reset();
         pf::AdNetwork::Reset();
         pf::Consent::Reset();
         pf::ServiceLoop::Clear();
