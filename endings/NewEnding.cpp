@@ -165,7 +165,8 @@ void NewEnding::SpawnCreature() {
         creature->OnSpawn();
         poorCreatureList.push_back(creature);
     };
-    for (int i = 0; i <= length - kCreatureFreeRoads; ++i) {
+    // Positions 0 .. length − 8: a road of seven pieces or fewer has none.
+    for (int i = 0; i < length - kCreatureFreeRoads; ++i) {
         const pf::Vec3 ahead(0.f, 0.f, kRoadStep * float(i) + kCreatureStart);
         if (i == 0 && data && data->isKillCatTutorial) {
             for (const pf::Vec3& lane : lanes) spawn(ahead + lane);

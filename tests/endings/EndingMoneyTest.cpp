@@ -1,0 +1,289 @@
+// The three endings played through the real main scene: what each one earns, when the end screen
+// is asked for, and what the record keeps (best distances, wall rows, the creature tutorial).
+#include "tests/common/TempFolder.h"
+#include "data/DataManager.h"
+#include "data/GameData.h"
+#include "endings/BreakBlock.h"
+#include "endings/BreakBlockBuilder.h"
+#include "endings/Checkpoint.h"
+#include "endings/ChestEnd.h"
+#include "endings/NewEnding.h"
+#include "endings/PlayerBonusState.h"
+#include "endings/PoorCreature.h"
+#include "platform/backend/HeadlessBackend.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Text.h"
+#include "runner/LevelManager.h"
+#include "runner/MapInstance.h"
+#include "runner/PlayerBalls.h"
+#include "runner/PlayerCon.h"
+#include "runner/RunnerLinks.h"
+#include "scenes/GameSystems.h"
+#include "scenes/SceneList.h"
+#include "screens/CanvasGameplay.h"
+#include "shell/GameManager.h"
+#include "shell/UIManager.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWallMap = 0, kCheckpointMap = 1, kKickMap = 2;  // the first maps keep their own ending
+constexpr int kRunScore = 100000;                               // no piece of the track can stop this ball
+
+class EndingTest : public ::testing::Test {
+protected:
+    testutil::TempFolder folder;
+    pf::Engine engine;
+    pf::HeadlessBackend backend{engine};
+    std::unique_ptr<scenes::GameSystems> systems;
+    // What the end of the level sent.
+    std::vector<std::string> reachEnd, checkPointEnd, completed;
+
+    EndingTest() {
+        saved_[0] = RunnerLinks::player_reach_end;
+        saved_[1] = RunnerLinks::level_check_point_end;
+        savedComplete_ = RunnerLinks::level_complete;
+        RunnerLinks::player_reach_end = [this](const std::string& level) { reachEnd.push_back(level); };
+        RunnerLinks::level_check_point_end = [this](const std::string& label) { checkPointEnd.push_back(label); };
+        RunnerLinks::level_complete = [this](const std::string& level, int) { completed.push_back(level); };
+    }
+    ~EndingTest() override {
+        systems.reset();
+        RunnerLinks::player_reach_end = saved_[0];
+        RunnerLinks::level_check_point_end = saved_[1];
+        RunnerLinks::level_complete = savedComplete_;
+    }
+
+    GameData& Record() { return DataManager::Ins()->gameData; }
+    LevelManager& Levels() { return *LevelManager::Ins(); }
+    PlayerCon& Player() { return *PlayerCon::Ins(); }
+    PlayerBonusState* Bonus() { return PlayerBonusState::Of(Player()); }
+    bool InBonus() { return Bonus() && Player().currentState == Bonus(); }
+
+    // The main scene on `map`, with the record changed by `edit` first (saved, then reloaded).
+    void Start(int map, const std::function<void(GameData&)>& edit = {}) {
+        systems = std::make_unique<scenes::GameSystems>(engine, folder.Path(), scenes::Device::Headless,
+                                                        std::string(NUMROLL_SOURCE_DIR) + "/content");
+        ASSERT_TRUE(systems->Ok()) << systems->Error();
+        scenes::RegisterAll(engine);
+        engine.LoadScene("Game");
+        engine.ProcessSceneLoads();
+        backend.Step();
+        Record().curLevelPrefabs = map;
+        if (edit) edit(Record());
+        GameManager::Ins()->ReloadLevel();
+        ASSERT_TRUE(backend.RunUntil([] { return LevelManager::Ins() && LevelManager::Ins()->CurMap && PlayerCon::Ins(); }, 60));
+        backend.Step();
+        backend.Step();
+    }
+
+    // Runs the level to its ending and gives the ball `score` as the ending starts.
+    void RunToEnding(int score) {
+        ASSERT_TRUE(PlayerCon::SwitchToRunning());
+        Player().playerBall->SetScore(kRunScore);
+        ASSERT_TRUE(backend.RunUntil([this] { return InBonus(); }, 60 * 120)) << "the run never reached its ending";
+        Player().playerBall->SetScore(score);
+    }
+
+    // Frames from the end handling to the end screen being asked for.
+    int PlayToEndScreen() {
+        EXPECT_TRUE(backend.RunUntil([this] { return Bonus()->EndHandled(); }, 60 * 60));
+        const uint64_t handled = engine.Clock().frameCount;
+        EXPECT_TRUE(backend.RunUntil([this] { return Bonus()->EndScreenDue(); }, 60 * 10));
+        return int(engine.Clock().frameCount - handled);
+    }
+
+private:
+    std::function<void(const std::string&)> saved_[2];
+    std::function<void(const std::string&, int)> savedComplete_;
+};
+
+// --- the wall -------------------------------------------------------------------------------------
+
+TEST_F(EndingTest, AWallOf15RowsHas45BlocksOfWhichFourOrFiveAreTall) {
+    Start(kWallMap);
+    BreakBlockBuilder* wall = BreakBlockBuilder::Ins();
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->numOfRow, 15);
+    const std::vector<BreakBlock*> blocks = wall->Blocks();
+    EXPECT_EQ(blocks.size(), 45u);
+    int tall = 0;
+    for (const BreakBlock* b : blocks) tall += b->isBigger ? 1 : 0;
+    EXPECT_GE(tall, 4);
+    EXPECT_LE(tall, 5);
+    const MapInstance* map = Levels().CurMap;
+    EXPECT_NEAR(glm::distance(map->endEndPoint->Position(), wall->transform->Position()), 81.94f, 1e-3f);
+    EXPECT_EQ(map->standPoint, wall->standPoint);
+}
+
+TEST_F(EndingTest, RowDamagesAre2ForFourRowsThenGrowBy2) {
+    const int expected[] = {2, 2, 2, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24};
+    for (int row = 1; row <= 15; ++row) EXPECT_EQ(BreakBlockBuilder::RowDamage(row), expected[row - 1]) << "row " << row;
+}
+
+TEST_F(EndingTest, ReturningTheWallToItsPoolCountsNothing) {
+    Start(kWallMap);
+    Levels().UnloadMap();
+    EXPECT_EQ(Levels().breakBlockDestroyed, 0);
+    EXPECT_EQ(BreakBlockBuilder::Ins()->Check(), 0);
+    EXPECT_EQ(BreakBlockBuilder::Ins()->pool.size(), BreakBlockBuilder::Ins()->spawnBreakBlock.size());
+}
+
+struct StopCase {
+    int level;                          // the saved level index the wall is played at
+    std::optional<std::string> label;   // its level_check_point_end label
+};
+
+class WallStop : public EndingTest, public testing::WithParamInterface<StopCase> {};
+
+TEST_P(WallStop, ABallThatBreaksNoBlockEarnsNothingAndTheScreenOpensTwoSecondsLater) {
+    Start(kWallMap, [](GameData& d) { d.level = GetParam().level; });
+    RunToEnding(1);  // the first block shows 2: it stays and drains the ball
+    const int frames = PlayToEndScreen();
+    EXPECT_NEAR(frames, 120, 2);
+    EXPECT_FALSE(Bonus()->EndReached());
+    EXPECT_EQ(Levels().EarnedMoney, 0);
+    EXPECT_EQ(Player().playerBall->Score, 0);
+    EXPECT_TRUE(reachEnd.empty());
+    ASSERT_EQ(completed.size(), 1u);
+    EXPECT_EQ(completed[0], std::to_string(GetParam().level + 1));
+    if (GetParam().label) {
+        ASSERT_EQ(checkPointEnd.size(), 1u);
+        EXPECT_EQ(checkPointEnd[0], *GetParam().label);
+    } else {
+        EXPECT_TRUE(checkPointEnd.empty());
+    }
+    EXPECT_EQ(Record().levelCheckPointEnd.back(), GetParam().level);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, WallStop,
+                         testing::Values(StopCase{0, "00"}, StopCase{9, "09"}, StopCase{10, "10"}, StopCase{11, std::nullopt},
+                                         StopCase{15, "15"}));
+
+TEST_F(EndingTest, ABallThatCrossesTheWallCountsSixMoreBlocksAndMakesTheNextWallTaller) {
+    Start(kWallMap, [](GameData& d) { d.incomeMoneyValue = 3; });
+    RunToEnding(kRunScore);
+    const int frames = PlayToEndScreen();
+    EXPECT_NEAR(frames, 168, 2);  // 2.8 s
+    EXPECT_TRUE(Bonus()->EndReached());
+    int counted = 0;
+    for (const pf::Ref<BreakBlock>& ref : BreakBlockBuilder::Ins()->spawnBreakBlock)
+        if (const BreakBlock* b = ref.Get(); b && !b->rootObject->ActiveSelf()) counted += b->Count();
+    for (const pf::Ref<BreakBlock>& ref : BreakBlockBuilder::Ins()->spawnedTallBlock)
+        if (const BreakBlock* b = ref.Get(); b && !b->rootObject->ActiveSelf()) counted += b->Count();
+    EXPECT_GT(counted, 0);
+    EXPECT_EQ(Levels().EarnedMoney, (counted + 6) * (3 + 2));
+    EXPECT_EQ(Levels().breakBlockDestroyed, 0) << "settling clears the count";
+    EXPECT_EQ(Record().rowIncreament, 1);
+    EXPECT_EQ(Levels().CalculateBreakBlockRow(), 16);
+    EXPECT_GT(Record().bestDist, 80.f);
+    EXPECT_EQ(reachEnd.size(), 1u);
+}
+
+TEST_F(EndingTest, TheSavedBestDistanceOnlyGrows) {
+    Start(kWallMap, [](GameData& d) { d.bestDist = 1000.f; });
+    RunToEnding(kRunScore);
+    PlayToEndScreen();
+    EXPECT_FLOAT_EQ(Record().bestDist, 1000.f);
+}
+
+// --- the checkpoint road ----------------------------------------------------------------------------
+
+TEST(CheckpointValues, MultipliersLevelsAndMoneyByPosition) {
+    struct Row {
+        int order;
+        const char* text;
+        int level;
+        int money;
+    };
+    for (const Row& r : {Row{0, "X1.0", 10, 25}, Row{1, "X1.1", 20, 27}, Row{9, "X1.9", 100, 47}, Row{10, "X2.0", 110, 50},
+                         Row{19, "X2.9", 200, 72}, Row{39, "X4.9", 400, 122}}) {
+        EXPECT_EQ(Checkpoint::BonusText(Checkpoint::BonusFor(r.order)), r.text) << r.order;
+        EXPECT_EQ(Checkpoint::LevelFor(r.order), r.level) << r.order;
+        EXPECT_EQ(Checkpoint::MoneyFor(Checkpoint::BonusFor(r.order)), r.money) << r.order;
+    }
+    EXPECT_EQ(Checkpoint::BonusText(1.25f), "X1.25");
+    EXPECT_EQ(NewEnding::SmallRoadCount(40), 27);
+}
+
+struct RoadCase {
+    int score;      // the ball's score as the ending starts
+    int money;      // EarnedMoney: the last ball knocked out, ⌊multiplier × 25⌋
+    int bestDist2;  // the furthest position reached
+    bool reached;
+};
+
+class CheckpointRoad : public EndingTest, public testing::WithParamInterface<RoadCase> {};
+
+TEST_P(CheckpointRoad, TheLastBallKnockedOutSetsTheMoney) {
+    Start(kCheckpointMap);
+    const RoadCase& c = GetParam();
+    RunToEnding(c.score);
+    PlayToEndScreen();
+    EXPECT_EQ(Levels().EarnedMoney, c.money);
+    EXPECT_EQ(Record().bestDist2, c.bestDist2);
+    EXPECT_EQ(Bonus()->EndReached(), c.reached);
+    EXPECT_EQ(reachEnd.size(), c.reached ? 1u : 0u);
+}
+
+// 10 equals the first ball's level: stopped at once. 25 knocks out 10 (→27) and 20 (→29), then
+// 30 stops it. A ball that knocks out all forty reaches the end with the last one's X4.9.
+INSTANTIATE_TEST_SUITE_P(Scores, CheckpointRoad,
+                         testing::Values(RoadCase{10, 0, 0, false}, RoadCase{11, 25, 1, false}, RoadCase{25, 27, 2, false},
+                                         RoadCase{kRunScore, 122, 39, true}));
+
+// --- the kick-ball road ------------------------------------------------------------------------------
+
+TEST_F(EndingTest, CreaturesPayTwoEachAndTheChestFifty) {
+    Start(kKickMap);
+    ASSERT_TRUE(Record().isKillCatTutorial);
+    RunToEnding(50);
+    PlayToEndScreen();
+    EXPECT_TRUE(Bonus()->EndReached());
+    NewEnding* ending = NewEnding::Instance();
+    ASSERT_NE(ending, nullptr);
+    int hit = 0;
+    for (const PoorCreature* c : ending->poorCreatureList) hit += c->IsHit() ? 1 : 0;
+    // The first kick-ball ending ever puts three abreast at the first place, then one per place.
+    const int length = Levels().CurMap->endRoadLength;
+    EXPECT_EQ(int(ending->poorCreatureList.size()), 3 + (length - NewEnding::kCreatureFreeRoads - 1));
+    EXPECT_FALSE(Record().isKillCatTutorial);
+    EXPECT_GT(hit, 0) << "the ball rolls down the middle lane";
+    EXPECT_EQ(ending->KillPoorCreatureMoney, 2 * hit);
+    ASSERT_TRUE(ending->chest->IsOpened());
+    EXPECT_EQ(Levels().EarnedMoney, 2 * hit + 50);
+}
+
+TEST_F(EndingTest, AChestOpenedWithTheRecordAtTheMoneyCapStillPaysAndTheCounterDoesNotWrap) {
+    constexpr int kCap = std::numeric_limits<int>::max();
+    Start(kKickMap, [](GameData& d) { d.money = kCap - 10; });
+    RunToEnding(50);
+    PlayToEndScreen();
+    ASSERT_TRUE(NewEnding::Instance()->chest->IsOpened());
+    const int earned = Levels().EarnedMoney;
+    EXPECT_GE(earned, 50);
+    auto* hud = UIManager::Ins()->GetUICanvas<CanvasGameplay>(UICanvasID::GamePlay);
+    ASSERT_NE(hud, nullptr);
+    EXPECT_EQ(hud->moneyText->GetText(), std::to_string(std::int64_t(kCap) - 10 + earned));
+    // Paying it would pass the cap: the record refuses the change and keeps its money.
+    DataManager::Ins()->ChangeMoney(earned);
+    EXPECT_EQ(Record().money, kCap - 10);
+}
+
+TEST_F(EndingTest, AShortKickRoadHasNoCreatures) {
+    Start(kKickMap);
+    NewEnding* ending = NewEnding::Instance();
+    ending->length = NewEnding::kCreatureFreeRoads;
+    ending->SpawnCreature();
+    EXPECT_TRUE(ending->poorCreatureList.empty());
+}
+
+}  // namespace
