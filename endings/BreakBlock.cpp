@@ -1,6 +1,8 @@
 #include "endings/BreakBlock.h"
 
 #include "endings/BreakBlockBuilder.h"
+#include "data/GameData.h"
+#include "endings/RewardFeedback.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/Collider.h"
@@ -82,4 +84,6 @@ void BreakBlock::OnDisable() {
     Feedback::PopOn(EffectType::WallImpact, at, transform);
     if (isBigger) Feedback::PopOn(EffectType::TallBreakBolckDestroyed, at, transform);
     if (LevelManager* levels = LevelManager::Ins()) levels->AddBreakBlock(Count());
+    const int money = LevelManager::BreakBlockMoney(Count(), PlayerCon::Data().incomeMoneyValue);
+    RewardFeedback::Payout(at + pf::Vec3(0.f, 1.5f, 0.f), "+" + std::to_string(money));
 }

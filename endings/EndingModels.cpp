@@ -202,11 +202,17 @@ GameObject* Chest() {
         Part(b, "Band", Box(), Solid(kGold, 0.3f), Vec3(side * 2.22f, 1.2f, 0.f), Vec3(0.06f, 2.5f, 0.5f));
     }
     Part(b, "Gold", Sphere(), Solid(kGold, 0.6f), Vec3(0.f, 0.6f, 0.6f), Vec3(3.f, 1.f, 2.f));
-    GameObject* lid = GameObject::Create("LidHinge", b);
-    lid->GetTransform()->SetLocalPosition(Vec3(0.f, 2.4f, 1.7f));
+    // The hinge sits on the back edge, turned to face the ball, so the lid's opening turn of -80
+    // degrees about its own x lifts the edge nearest the ball.
+    GameObject* mount = GameObject::Create("LidMount", b);
+    mount->GetTransform()->SetLocalPosition(Vec3(0.f, 2.4f, 1.7f));
+    mount->GetTransform()->SetLocalEuler(Vec3(0.f, 180.f, 0.f));
+    GameObject* lid = GameObject::Create("LidHinge", mount->GetTransform());
     chest->chestLidTransform = lid->GetTransform();
-    Part(lid->GetTransform(), "Lid", Rounded(), Solid(Color(0.62f, 0.38f, 0.18f, 1.f)), Vec3(0.f, 0.3f, -1.7f), Vec3(4.6f, 0.6f, 3.6f));
-    Part(lid->GetTransform(), "Lock", Box(), Solid(kGold, 0.4f), Vec3(0.f, 0.1f, -3.5f), Vec3(0.6f, 0.7f, 0.15f));
+    Part(lid->GetTransform(), "Lid", Rounded(), Solid(Color(0.62f, 0.38f, 0.18f, 1.f)), Vec3(0.f, 0.3f, 1.7f), Vec3(4.6f, 0.6f, 3.6f));
+    Part(lid->GetTransform(), "Lock", Box(), Solid(kGold, 0.4f), Vec3(0.f, 0.1f, 3.5f), Vec3(0.6f, 0.7f, 0.15f));
+    // A carpet from the end of the road to the chest's mouth.
+    Part(root, "Carpet", Box(), Solid(Color(0.85f, 0.2f, 0.25f, 1.f)), Vec3(0.f, -0.05f, -3.f), Vec3(3.2f, 0.1f, 2.6f));
     const Vec3 inside[] = {{0.f, 0.f, -5.f}, {0.f, 0.f, -2.6f}, {0.f, 0.3f, -1.f}, {0.f, 0.4f, 0.2f}};
     for (size_t i = 0; i < chest->path.size(); ++i) {
         GameObject* point = GameObject::Create("Path " + std::to_string(i), root);
@@ -223,7 +229,7 @@ GameObject* BlackCat() {
     static const CharacterLook look{"", Color(0.12f, 0.12f, 0.14f, 1.f), Color(1.f, 0.85f, 0.2f, 1.f), ""};
     GameObject* cat = BuildPlainRider(&look);
     cat->SetName("BlackCat");
-    cat->GetTransform()->SetLocalScale(Vec3(0.8f));
+    cat->GetTransform()->SetLocalScale(Vec3(1.3f));
     for (const float side : {-1.f, 1.f})
         Part(cat->GetTransform(), "Ear", Cone(), Solid(look.body), Vec3(side * 0.18f, 1.55f, 0.f), Vec3(0.18f, 0.3f, 0.12f));
     return cat;
@@ -280,7 +286,7 @@ BreakBlockBuilder* BuildBreakBlockBuilder() {
     builder->gatePro = gate;
     builder->gateGlass = Part(gate->GetTransform(), "Glass", Box(), Glass(Color(0.65f, 0.4f, 1.f, 0.45f)), Vec3(0.f, 2.f, 0.f),
                               Vec3(8.3f, 3.9f, 0.08f));
-    Text(gate->GetTransform(), "BONUS", Vec3(0.f, 4.9f, 0.f), 1.1f, Vec4(1.f, 0.9f, 0.3f, 1.f));
+    Text(gate->GetTransform(), "BONUS", Vec3(0.f, 4.9f, 0.f), 1.1f, Vec4(1.f, 0.9f, 0.3f, 1.f), false);
 
     GameObject* platform = GameObject::Create("EndPlatform", root);
     Part(platform->GetTransform(), "Top", Rounded(), Solid(Color(1.f, 0.78f, 0.2f, 1.f), 0.15f), Vec3(0.f, -0.4f, 6.f), Vec3(kRoadWidth + 1.f, 0.8f, 12.f));
@@ -323,7 +329,7 @@ NewEnding* BuildNewEnding() {
     ending->cameraRederChestObj->SetActive(false);
 
     GameObject* gate = Arch(nullptr, "ShootBallGate", Color(0.3f, 0.85f, 0.4f, 1.f));
-    Text(gate->GetTransform(), "KICK!", Vec3(0.f, 4.9f, 0.f), 1.1f, Vec4(1.f, 0.9f, 0.3f, 1.f));
+    Text(gate->GetTransform(), "KICK!", Vec3(0.f, 4.9f, 0.f), 1.1f, Vec4(1.f, 0.9f, 0.3f, 1.f), false);
     gate->SetActive(false);
     gate->GetTransform()->SetParent(root, true);
     ending->shootBallGateTransform = gate->GetTransform();
