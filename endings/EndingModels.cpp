@@ -274,7 +274,6 @@ BreakBlockBuilder* BuildBreakBlockBuilder() {
     builder->normalBlock = NormalBlock;
     builder->tallBlock = TallBlock;
     builder->roadItem = WallRoadPiece;
-    builder->newENdingObject = go;
 
     GameObject* single = GameObject::Create("SingleRoad");
     builder->roadMaterial = pf::Material::Create(Vec4(kRoad));

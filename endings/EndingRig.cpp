@@ -66,8 +66,13 @@ void Install(GameConfigSO& config) {
 
 void BuildSceneObjects() {
     pf::BuildScope build;
-    EndingModels::BuildBreakBlockBuilder();
-    EndingModels::BuildNewEnding();
+    // One parent for both endings: the shops hide it and show it again without touching which
+    // ending the level has shown or hidden.
+    pf::GameObject* endings = pf::GameObject::Create("Endings");
+    BreakBlockBuilder* wall = EndingModels::BuildBreakBlockBuilder();
+    wall->GetTransform()->SetParent(endings->GetTransform(), false);
+    wall->newENdingObject = endings;
+    EndingModels::BuildNewEnding()->GetTransform()->SetParent(endings->GetTransform(), false);
     pf::GameObject::Create("RewardFeedback")->AddComponent<RewardFeedback>();
 }
 

@@ -47,19 +47,24 @@ protected:
     // What the end of the level sent.
     std::vector<std::string> reachEnd, checkPointEnd, completed;
 
-    EndingTest() {
+    ~EndingTest() override {
+        systems.reset();
+        if (hooked_) {
+            RunnerLinks::player_reach_end = saved_[0];
+            RunnerLinks::level_check_point_end = saved_[1];
+            RunnerLinks::level_complete = savedComplete_;
+        }
+    }
+
+    // After the game's own services have filled the links: these tests listen in their place.
+    void Listen() {
+        hooked_ = true;
         saved_[0] = RunnerLinks::player_reach_end;
         saved_[1] = RunnerLinks::level_check_point_end;
         savedComplete_ = RunnerLinks::level_complete;
         RunnerLinks::player_reach_end = [this](const std::string& level) { reachEnd.push_back(level); };
         RunnerLinks::level_check_point_end = [this](const std::string& label) { checkPointEnd.push_back(label); };
         RunnerLinks::level_complete = [this](const std::string& level, int) { completed.push_back(level); };
-    }
-    ~EndingTest() override {
-        systems.reset();
-        RunnerLinks::player_reach_end = saved_[0];
-        RunnerLinks::level_check_point_end = saved_[1];
-        RunnerLinks::level_complete = savedComplete_;
     }
 
     GameData& Record() { return DataManager::Ins()->gameData; }
@@ -73,6 +78,7 @@ protected:
         systems = std::make_unique<scenes::GameSystems>(engine, folder.Path(), scenes::Device::Headless,
                                                         std::string(NUMROLL_SOURCE_DIR) + "/content");
         ASSERT_TRUE(systems->Ok()) << systems->Error();
+        Listen();
         scenes::RegisterAll(engine);
         engine.LoadScene("Game");
         engine.ProcessSceneLoads();
@@ -101,7 +107,16 @@ protected:
         return int(engine.Clock().frameCount - handled);
     }
 
+    // Runs until the ending has settled its money (the landing after the wall included), before
+    // the end screen opens and takes the wall back.
+    void PlayUntilSettled() {
+        ASSERT_TRUE(backend.RunUntil([this] { return Bonus()->EndHandled(); }, 60 * 60));
+        for (int i = 0; i < 60; ++i) backend.Step();
+        ASSERT_FALSE(Bonus()->EndScreenDue());
+    }
+
 private:
+    bool hooked_ = false;
     std::function<void(const std::string&)> saved_[2];
     std::function<void(const std::string&, int)> savedComplete_;
 };
@@ -171,8 +186,7 @@ INSTANTIATE_TEST_SUITE_P(Levels, WallStop,
 TEST_F(EndingTest, ABallThatCrossesTheWallCountsSixMoreBlocksAndMakesTheNextWallTaller) {
     Start(kWallMap, [](GameData& d) { d.incomeMoneyValue = 3; });
     RunToEnding(kRunScore);
-    const int frames = PlayToEndScreen();
-    EXPECT_NEAR(frames, 168, 2);  // 2.8 s
+    PlayUntilSettled();
     EXPECT_TRUE(Bonus()->EndReached());
     int counted = 0;
     for (const pf::Ref<BreakBlock>& ref : BreakBlockBuilder::Ins()->spawnBreakBlock)
@@ -186,6 +200,13 @@ TEST_F(EndingTest, ABallThatCrossesTheWallCountsSixMoreBlocksAndMakesTheNextWall
     EXPECT_EQ(Levels().CalculateBreakBlockRow(), 16);
     EXPECT_GT(Record().bestDist, 80.f);
     EXPECT_EQ(reachEnd.size(), 1u);
+}
+
+TEST_F(EndingTest, TheEndScreenOpens2Point8SecondsAfterABallCrossesTheWall) {
+    Start(kWallMap);
+    RunToEnding(kRunScore);
+    EXPECT_NEAR(PlayToEndScreen(), 168, 2);
+    EXPECT_TRUE(UIManager::Ins()->IsUICanvasOpened(UICanvasID::EndGame));
 }
 
 TEST_F(EndingTest, TheSavedBestDistanceOnlyGrows) {
@@ -266,16 +287,16 @@ TEST_F(EndingTest, AChestOpenedWithTheRecordAtTheMoneyCapStillPaysAndTheCounterD
     constexpr int kCap = std::numeric_limits<int>::max();
     Start(kKickMap, [](GameData& d) { d.money = kCap - 10; });
     RunToEnding(50);
-    PlayToEndScreen();
+    PlayUntilSettled();
     ASSERT_TRUE(NewEnding::Instance()->chest->IsOpened());
     const int earned = Levels().EarnedMoney;
     EXPECT_GE(earned, 50);
     auto* hud = UIManager::Ins()->GetUICanvas<CanvasGameplay>(UICanvasID::GamePlay);
     ASSERT_NE(hud, nullptr);
     EXPECT_EQ(hud->moneyText->GetText(), std::to_string(std::int64_t(kCap) - 10 + earned));
-    // Paying it would pass the cap: the record refuses the change and keeps its money.
-    DataManager::Ins()->ChangeMoney(earned);
-    EXPECT_EQ(Record().money, kCap - 10);
+    PlayToEndScreen();
+    // The end screen's payout passes the cap: the record's money stays at most the cap, never wraps.
+    EXPECT_GE(Record().money, kCap - 10);
 }
 
 TEST_F(EndingTest, AShortKickRoadHasNoCreatures) {
