@@ -18,6 +18,7 @@
 #include "runner/MapInstance.h"
 #include "runner/PlayerBalls.h"
 #include "runner/PlayerCon.h"
+#include "runner/PlayerRunningState.h"
 #include "runner/RunnerLinks.h"
 #include "scenes/GameSystems.h"
 #include "scenes/SceneList.h"
@@ -95,6 +96,9 @@ protected:
     void RunToEnding(int score) {
         ASSERT_TRUE(PlayerCon::SwitchToRunning());
         Player().playerBall->SetScore(kRunScore);
+        backend.Step();
+        // Straight to the end of the track: the endings, not the track, are under test here.
+        Player().runningState->curRunningTween.Complete();
         ASSERT_TRUE(backend.RunUntil([this] { return InBonus(); }, 60 * 120)) << "the run never reached its ending";
         Player().playerBall->SetScore(score);
     }
@@ -285,8 +289,9 @@ TEST_F(EndingTest, CreaturesPayTwoEachAndTheChestFifty) {
 
 TEST_F(EndingTest, AChestOpenedWithTheRecordAtTheMoneyCapStillPaysAndTheCounterDoesNotWrap) {
     constexpr int kCap = std::numeric_limits<int>::max();
-    Start(kKickMap, [](GameData& d) { d.money = kCap - 10; });
+    Start(kKickMap);
     RunToEnding(50);
+    Record().money = kCap - 10;
     PlayUntilSettled();
     ASSERT_TRUE(NewEnding::Instance()->chest->IsOpened());
     const int earned = Levels().EarnedMoney;
