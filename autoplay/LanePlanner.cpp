@@ -11,6 +11,7 @@ namespace {
 
 constexpr float kOrbReach = 0.5f;        // an orb's trigger radius
 constexpr float kHazardMargin = 0.35f;   // room kept from a hazard's edge
+constexpr float kEnemyMargin = 0.2f;     // room kept from an enemy ball too big to eat
 constexpr float kGateEdge = 0.35f;       // stay this far off the line between a gate's halves
 constexpr float kStickiness = 0.02f;     // per unit of lane change: no dithering between equals
 
@@ -122,7 +123,7 @@ float LanePlanner::ThingUtility(const TrackThing& t, float x, float along, int s
 }
 
 float LanePlanner::EnemyUtility(const MovingThing& e, float x, float along, int score, float ballRadius) {
-    const float reach = e.radius + ballRadius + 0.2f;
+    const float reach = e.radius + ballRadius + kEnemyMargin;
     if (std::abs(x - e.side) >= reach) return 0.f;
     const float w = Weight(e.along - along);
     const float centred = 1.f - 0.5f * std::abs(x - e.side) / reach;
@@ -153,10 +154,16 @@ void SlidingMax(const std::array<float, kLanes>& in, std::array<float, kLanes>& 
 }
 
 float LaneX(int j) { return -LanePlanner::kSideRange + LanePlanner::kLaneStep * float(j); }
+int LaneAt(float x) { return int(std::floor((x + LanePlanner::kSideRange) / LanePlanner::kLaneStep)); }
 
 int ReachLanes(float gap) { return int(std::max(0.f, gap) * LanePlanner::kSideReachPerUnit / LanePlanner::kLaneStep); }
 
 }  // namespace
+
+float LanePlanner::WindowItem::Reach(float ballRadius) const {
+    if (enemy) return enemy->radius + ballRadius + kEnemyMargin;
+    return thing->kind == TrackThing::Kind::Hazard ? thing->halfWidth + ballRadius + kHazardMargin : kOrbReach + ballRadius;
+}
 
 LaneChoice LanePlanner::Choose(float along, float current, int score, int startScore, int playerScore,
                                float ballRadius, const std::vector<MovingThing>& enemies) const {
@@ -179,11 +186,14 @@ LaneChoice LanePlanner::Choose(float along, float current, int score, int startS
     for (size_t i = items.size(); i-- > 0;) {
         const Item& item = items[i];
         SlidingMax(worth, reachable, ReachLanes(nextAlong - item.along));
-        for (int j = 0; j < kLanes; ++j) {
+        worth = reachable;
+        // Only the lanes a thing can touch change (gates: every lane).
+        const int from = item.thing && item.thing->kind == TrackThing::Kind::Gate ? 0 : LaneAt(item.Side() - item.Reach(ballRadius)) - 1;
+        const int to = item.thing && item.thing->kind == TrackThing::Kind::Gate ? kLanes - 1 : LaneAt(item.Side() + item.Reach(ballRadius)) + 1;
+        for (int j = std::max(from, 0); j <= std::min(to, kLanes - 1); ++j) {
             const float x = LaneX(j);
-            const float u = item.thing ? ThingUtility(*item.thing, x, along, score, startScore, playerScore, ballRadius)
-                                       : EnemyUtility(*item.enemy, x, along, score, ballRadius);
-            worth[size_t(j)] = reachable[size_t(j)] + u;
+            worth[size_t(j)] += item.thing ? ThingUtility(*item.thing, x, along, score, startScore, playerScore, ballRadius)
+                                           : EnemyUtility(*item.enemy, x, along, score, ballRadius);
         }
         nextAlong = item.along;
     }

@@ -72,6 +72,9 @@ private:
         float along;
         const TrackThing* thing;     // or
         const MovingThing* enemy;
+        float Side() const { return thing ? thing->side : enemy->side; }
+        // How far across from its side it can touch a ball of `ballRadius`.
+        float Reach(float ballRadius) const;
     };
     mutable std::vector<WindowItem> scratch_;  // Choose's window, kept to spare allocations
 };
