@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/WorldState.h"
 
+#include <BulletCollision/CollisionShapes/btTriangleShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
@@ -73,6 +74,37 @@ bool ConvexOverlap(const btCollisionObject& a, const btCollisionObject& b) {
     if (btGjkEpaSolver2::Distance(shapeA, a.getWorldTransform(), shapeB, b.getWorldTransform(), guess, result))
         return result.distance < shapeA->getMargin() + shapeB->getMargin();
     return result.status == btGjkEpaSolver2::sResults::Penetrating;
+}
+
+// Whether a convex trigger meets a triangle mesh: GJK against the mesh's triangles near it, stopping
+// at the first one it touches. Like the convex case, the answer without the contact points that
+// Bullet's own mesh collision works out (an EPA run per triangle and step).
+struct TriangleOverlap final : btTriangleCallback {
+    const btConvexShape* convex = nullptr;
+    btTransform convexInMesh;
+    bool hit = false;
+    void processTriangle(btVector3* triangle, int, int) override {
+        if (hit) return;
+        btTriangleShape shape(triangle[0], triangle[1], triangle[2]);
+        shape.setMargin(0);
+        btVector3 guess = (triangle[0] + triangle[1] + triangle[2]) / 3 - convexInMesh.getOrigin();
+        if (guess.fuzzyZero()) guess.setValue(0, 1, 0);
+        btGjkEpaSolver2::sResults result;
+        if (btGjkEpaSolver2::Distance(convex, convexInMesh, &shape, btTransform::getIdentity(), guess, result))
+            hit = result.distance < convex->getMargin();
+        else
+            hit = result.status == btGjkEpaSolver2::sResults::Penetrating;
+    }
+};
+
+bool ConvexMeshOverlap(const btCollisionObject& convexObject, const btCollisionObject& meshObject) {
+    TriangleOverlap overlap;
+    overlap.convex = static_cast<const btConvexShape*>(convexObject.getCollisionShape());
+    overlap.convexInMesh = meshObject.getWorldTransform().inverse() * convexObject.getWorldTransform();
+    btVector3 lo, hi;
+    overlap.convex->getAabb(overlap.convexInMesh, lo, hi);
+    static_cast<const btConcaveShape*>(meshObject.getCollisionShape())->processAllTriangles(&overlap, lo, hi);
+    return overlap.hit;
 }
 
 PendingEvent ExitOf(const TouchPair& pair) {
@@ -703,8 +735,14 @@ void PhysicsWorld::FindTouchingPairs() {
         tp.loOrder = tp.lo->collider->order_;
         tp.hiOrder = tp.hi->collider->order_;
         tp.trigger = ea->collider->IsTrigger() || eb->collider->IsTrigger();
-        if (tp.trigger && ea->contact.getCollisionShape()->isConvex() && eb->contact.getCollisionShape()->isConvex()) {
-            if (!ConvexOverlap(ea->contact, eb->contact)) continue;
+        const btCollisionShape* shapeA = ea->contact.getCollisionShape();
+        const btCollisionShape* shapeB = eb->contact.getCollisionShape();
+        if (tp.trigger && (shapeA->isConvex() || shapeA->isConcave()) && (shapeB->isConvex() || shapeB->isConcave()) &&
+            (shapeA->isConvex() || shapeB->isConvex())) {
+            const bool touching = shapeA->isConvex() && shapeB->isConvex() ? ConvexOverlap(ea->contact, eb->contact)
+                                  : shapeA->isConvex()                    ? ConvexMeshOverlap(ea->contact, eb->contact)
+                                                                          : ConvexMeshOverlap(eb->contact, ea->contact);
+            if (!touching) continue;
             tp.relativeVelocity = VelocityOf(*tp.hi) - VelocityOf(*tp.lo);
             s.found.push_back(tp);
             continue;
