@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr const char* kUnreadableKey = "DataUnreadable";
+
 pf::Store* RecordStore() {
     pf::Store* store = Prefs::CurrentStore();
     if (!store) pf::Log::Error("settings store not open; the saved record is not reached");
@@ -32,3 +34,21 @@ std::optional<GameData> DataConvert::Load() const {
 void DataConvert::Save(const GameData& data) const { Put(key, GameDataJson::Write(data)); }
 
 void DataConvert::DeleteData() const { Put(key, ""); }
+
+std::string DataConvert::SetAside() const {
+    pf::Store* store = RecordStore();
+    if (!store) return {};
+    const std::string text = store->GetString(key);
+    if (text.empty()) return {};
+    for (int n = 1;; ++n) {
+        const std::string aside = std::string(kUnreadableKey) + (n == 1 ? "" : std::to_string(n));
+        if (store->HasKey(aside)) {
+            if (store->GetString(aside) == text) return aside;
+            continue;
+        }
+        Put(aside, text);
+        pf::Log::Warning("saved record: the stored text is unreadable; kept under \"" + aside +
+                         "\" and a new game starts");
+        return aside;
+    }
+}

@@ -15,4 +15,8 @@ public:
     void Save(const GameData& data) const;
     // Stores an empty value, so the next load starts a new game.
     void DeleteData() const;
+    // Copies stored text that could not be used as the record to a key of its own ("DataUnreadable",
+    // then "DataUnreadable2"...), so the next save cannot lose it; returns that key (empty when
+    // nothing was stored). The same text is kept once however often it fails to load.
+    std::string SetAside() const;
 };

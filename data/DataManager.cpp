@@ -25,7 +25,8 @@ void DataManager::LoadData() {
     if (!dataConvert) dataConvert = std::make_unique<DataConvert>();
     std::optional<GameData> loaded = dataConvert->Load();
     if (!loaded || loaded->dataKey != dataKey) {
-        NewGame();  // the stored text stays until the next save overwrites it
+        dataConvert->SetAside();  // the next save overwrites "Data": the player's text is kept
+        NewGame();
         return;
     }
     gameData = std::move(*loaded);

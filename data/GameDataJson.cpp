@@ -1,5 +1,7 @@
 #include "data/GameDataJson.h"
 
+#include "data/Catalogue.h"
+
 #include "platform/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -34,8 +36,9 @@ void VisitFields(Record& d, Visitor&& v) {
     v("ballState", d.ballState);
     v("curAplhabet", d.curAplhabet);
     v("curBall", d.curBall);
-    v("unlockTarget", d.unlockTarget);
-    v("unlockCharacterTarget", d.unlockCharacterTarget);
+    // The game itself stores "none left" in these two, a value outside their enumerations.
+    v("unlockTarget", d.unlockTarget, Catalogue::kNoBall);
+    v("unlockCharacterTarget", d.unlockCharacterTarget, Catalogue::kNoCharacter);
     v("ballUnlockLevelGap", d.ballUnlockLevelGap);
     v("customUnlockCharacterList", d.customUnlockCharacterList);
     v("level", d.level);
@@ -72,6 +75,9 @@ class Writer {
 public:
     std::string text;
 
+    template <class E>
+        requires std::is_enum_v<E>
+    void operator()(const char* name, const E& value, E /*marker*/) { (*this)(name, value); }
     void operator()(const char* name, const auto& value) {
         text += first_ ? "{\"" : ",\"";
         first_ = false;
@@ -173,6 +179,15 @@ public:
         const auto it = object_.find(name);
         if (it == object_.end()) return;
         Take(name, *it, field);
+    }
+    // A field that may also hold one marker value outside its enumeration.
+    template <class E>
+        requires std::is_enum_v<E>
+    void operator()(const char* name, E& field, E marker) {
+        const auto it = object_.find(name);
+        if (it == object_.end()) return;
+        if (const auto raw = AsInt(*it); raw && *raw == std::int32_t(marker)) field = marker;
+        else Take(name, *it, field);
     }
 
 private:

@@ -29,6 +29,8 @@ struct StringPref {
 namespace PrefKeys {
 // The saved record as JSON text.
 inline constexpr StringPref Data{"Data"};
+// A stored record that could not be read, kept aside (then "DataUnreadable2"...; see DataConvert).
+inline constexpr StringPref DataUnreadable{"DataUnreadable"};
 // Seconds field of the clock at the first boot.
 inline constexpr FloatPref PRF_LoadTime_Start{"PRF_LoadTime_Start"};
 // 0 once the end-of-loading event was sent.

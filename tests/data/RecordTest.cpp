@@ -109,13 +109,63 @@ TEST_F(Record, UnusableStoredValuesStartANewGameAndLeaveTheTextUntilTheNextSave)
     for (const auto& [label, stored] : cases) {
         SCOPED_TRACE(label);
         Store().SetString("Data", stored);
+        Store().DeleteKey("DataUnreadable");
         DataManager* dm = MakeDataManager(label);
         EXPECT_EQ(dm->gameData, GameData::NewGame());
         EXPECT_EQ(StoredRecord(), stored);
         dm->SaveData();
         EXPECT_EQ(StoredRecord(), ReadFixture("new_game_record.json"));
+        // The text the save replaced is kept under a key of its own (an empty value has none).
+        EXPECT_EQ(Store().HasKey("DataUnreadable"), !stored.empty());
+        if (!stored.empty()) {
+            EXPECT_EQ(Store().GetString("DataUnreadable"), stored);
+        }
         pf::Engine::Current().DestroyImmediate(dm->Owner());
     }
+}
+
+TEST_F(Record, AnUnreadableRecordIsKeptAsideOnceWithOneWarningAndSurvivesRestarts) {
+    const std::string broken = "{\"dataKey\":10320232,\"money\":98765,\"level\":";
+    Store().SetString("Data", broken);
+    Store().SetString("DataUnreadable", "an older unreadable record");
+    {
+        pf::LogCapture log;
+        DataManager* dm = MakeDataManager();
+        EXPECT_EQ(log.Count("unreadable"), 1);
+        EXPECT_TRUE(log.Contains("DataUnreadable2"));
+        pf::Engine::Current().DestroyImmediate(dm->Owner());
+    }
+    // Started again before any save: the same text is not kept twice.
+    Reopen();
+    DataManager* dm = MakeDataManager("next run");
+    dm->SaveData();
+    Reopen();
+    EXPECT_EQ(Store().GetString("DataUnreadable"), "an older unreadable record");
+    EXPECT_EQ(Store().GetString("DataUnreadable2"), broken);
+    EXPECT_FALSE(Store().HasKey("DataUnreadable3"));
+    EXPECT_EQ(StoredRecord(), ReadFixture("new_game_record.json"));
+}
+
+TEST_F(Record, TheNoneLeftMarkersSurviveSaveAndReload) {
+    DataManager* dm = MakeDataManager();
+    dm->gameData.unlockTarget = Catalogue::kNoBall;
+    dm->gameData.unlockCharacterTarget = Catalogue::kNoCharacter;
+    dm->SaveData();
+    const GameData saved = dm->gameData;
+    Destroy(dm->Owner());
+    backend.Step();
+    Reopen();
+    pf::LogCapture log;
+    DataManager* again = MakeDataManager("next run");
+    EXPECT_EQ(again->gameData, saved);
+    EXPECT_EQ(again->gameData.unlockTarget, Catalogue::kNoBall);
+    EXPECT_EQ(again->gameData.unlockCharacterTarget, Catalogue::kNoCharacter);
+    EXPECT_TRUE(log.Lines().empty());
+    // Elsewhere those values are still outside their enumerations.
+    GameData d = GameData::NewGame();
+    std::string text = GameDataJson::Write(d);
+    text.replace(text.find("\"curBall\":0"), 11, "\"curBall\":26");
+    EXPECT_EQ(GameDataJson::Read(text)->curBall, GameData::NewGame().curBall);
 }
 
 TEST_F(Record, NoStoredValueStartsANewGame) {
