@@ -1,9 +1,12 @@
 // One-axis setters, the shuffle, the clock helpers and the multicast action.
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
+#include "platform/ui/Builders.h"
 #include "base/Action.h"
 #include "base/EnumerableEM.h"
 #include "base/GameHelper.h"
+#include "base/ImageEM.h"
+#include "base/RectTransformEM.h"
 #include "base/TransformEM.h"
 #include "base/Vector3Pot.h"
 
@@ -19,6 +22,8 @@
 namespace {
 
 using Norvik::ExtensionMethod::EnumerableEM;
+using Norvik::ExtensionMethod::ImageEM;
+using Norvik::ExtensionMethod::RectTransformEM;
 using Norvik::ExtensionMethod::TransformEM;
 
 TEST(TransformEM, EachSetterChangesOneAxisOnly) {
@@ -50,6 +55,27 @@ TEST(TransformEM, EachSetterChangesOneAxisOnly) {
         for (int k = 0; k < 3; ++k) EXPECT_NEAR(got[k], expected[k], 1e-5f) << c.which << " axis " << c.axis;
     }
     EXPECT_EQ(Vector3Pot::GetVector3(1, 2, 3), pf::Vec3(1, 2, 3));
+}
+
+TEST(RectTransformEM, ChangeAnchorPositionXKeepsY) {
+    pf::Engine engine;
+    pf::RectTransform* rect = pf::ui::MakeObject("element", nullptr)->GetComponent<pf::RectTransform>();
+    rect->SetAnchoredPosition(pf::Vec2(12.f, -34.f));
+    RectTransformEM::ChangeAnchorPositionX(rect, 250.5f);
+    EXPECT_EQ(rect->AnchoredPosition(), pf::Vec2(250.5f, -34.f));
+}
+
+TEST(ImageEM, ChangeAlphaClampsAndKeepsTheColour) {
+    pf::Engine engine;
+    pf::Image* image = pf::ui::MakeObject("image", nullptr)->AddComponent<pf::Image>();
+    const struct {
+        float alpha, expected;
+    } cases[] = {{0.4f, 0.4f}, {0.f, 0.f}, {1.f, 1.f}, {-2.f, 0.f}, {3.f, 1.f}, {std::nanf(""), 0.f}};
+    for (const auto& c : cases) {
+        image->color = pf::Vec4(0.2f, 0.5f, 0.9f, 0.7f);
+        ImageEM::ChangeAlpha(image, c.alpha);
+        EXPECT_EQ(image->color, pf::Vec4(0.2f, 0.5f, 0.9f, c.expected)) << c.alpha;
+    }
 }
 
 TEST(EnumerableEM, ShuffleIsAPermutationThatASeedRepeats) {
