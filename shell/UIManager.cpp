@@ -21,7 +21,7 @@ void UIManager::OnCreate() {
         return;
     }
     for (const UICanvasRef& ref : holder->uiRefSO->uiCanvasRefList)
-        if (ref.Canvas) UICanvasReferenceDict.emplace(ref.Id, ref.Canvas);
+        if (ref.Canvas && UICanvasReferenceDict.emplace(ref.Id, ref.Canvas).second) UICanvasOrder.push_back(ref.Id);
 }
 
 UICanvas* UIManager::LiveScreen(UICanvasID id) const {
@@ -69,11 +69,11 @@ void UIManager::CloseUI(UICanvasID id) {
 }
 
 void UIManager::CloseAllUI() {
-    for (const auto& [id, tpl] : UICanvasReferenceDict) CloseUI(id);
+    for (const UICanvasID id : UICanvasOrder) CloseUI(id);
 }
 
 void UIManager::CloseAllUI(UICanvasID except) {
-    for (const auto& [id, tpl] : UICanvasReferenceDict)
+    for (const UICanvasID id : UICanvasOrder)
         if (id != except) CloseUI(id);
 }
 

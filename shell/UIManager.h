@@ -10,12 +10,14 @@
 #include "platform/core/Template.h"
 
 #include <map>
+#include <vector>
 
 class UIManager : public SingleTons<UIManager> {
 public:
     // Templates by id, read from the asset holder's screen list when the manager is created.
-    // Ordered by id, which is the enumeration's order: CloseAllUI walks it in that order.
     std::map<UICanvasID, pf::Template<UICanvas>> UICanvasReferenceDict;
+    // The ids of that list in its own order, which CloseAllUI follows.
+    std::vector<UICanvasID> UICanvasOrder;
     // The live screens made so far.
     std::map<UICanvasID, pf::Ref<UICanvas>> UICanvasDict;
     // The object new screens are made under (none: they are made at the root).
@@ -32,7 +34,7 @@ public:
     void CloseUI(UICanvasID id);
     // A live screen exists for the id and is open.
     bool IsUICanvasOpened(UICanvasID id) const;
-    // CloseUI for every id with a template, in id order (the second form skips one id).
+    // CloseUI for every id with a template, in the screen list's order (the second form skips one id).
     void CloseAllUI();
     void CloseAllUI(UICanvasID except);
 

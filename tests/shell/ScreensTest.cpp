@@ -43,12 +43,13 @@ protected:
 
     void SetUp() override {
         g_built = 0;
+        // Not in id order: CloseAllUI follows this list.
         screens.uiCanvasRefList = {
+            {UICanvasID::Inet, CanvasInet::Template},
             {UICanvasID::Home, Counting("CanvasHome", false)},
-            {UICanvasID::Lose, Counting("CanvasLose", true)},
             {UICanvasID::Setting, {}},  // no template: left out of the map
             {UICanvasID::FlashScreen, CanvasFlashScreen::Template},
-            {UICanvasID::Inet, CanvasInet::Template},
+            {UICanvasID::Lose, Counting("CanvasLose", true)},
         };
         BuildManagersNow();
         ui = UIManager::Ins();
@@ -137,17 +138,17 @@ TEST_F(Screens, ClosingNeverMakesAScreen) {
     EXPECT_FALSE(ui->IsUICanvasOpened(UICanvasID::Home));
 }
 
-TEST_F(Screens, CloseAllWalksTheIdsInEnumerationOrder) {
-    ui->OpenUI(UICanvasID::Inet);
+TEST_F(Screens, CloseAllWalksTheScreenListInItsOrder) {
     ui->OpenUI(UICanvasID::Lose);
     ui->OpenUI(UICanvasID::Home);
+    ui->OpenUI(UICanvasID::Inet);
     pf::LogCapture log;
     ui->CloseAllUI();
     std::vector<std::string> closed;
     for (const pf::LogLine& line : log.Lines())
         if (line.text.rfind("Close Canvas ", 0) == 0) closed.push_back(line.text);
-    EXPECT_EQ(closed, (std::vector<std::string>{"Close Canvas CanvasHome", "Close Canvas CanvasLose",
-                                                "Close Canvas CanvasInet"}));
+    EXPECT_EQ(closed, (std::vector<std::string>{"Close Canvas CanvasInet", "Close Canvas CanvasHome",
+                                                "Close Canvas CanvasLose"}));
 }
 
 TEST_F(Screens, CloseAllWithAnExceptionKeepsThatOneOpen) {
