@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <unordered_map>
 
 namespace {
@@ -89,7 +90,8 @@ void Balls::OnSizeApplied(float size) {
 }
 
 void Balls::UpdateScore(int change) {
-    Score = int(std::max<std::int64_t>(0, std::int64_t(Score) + change));
+    // Clamped at both ends: a big gain (× gates) must not wrap round to a negative score.
+    Score = int(std::clamp<std::int64_t>(std::int64_t(Score) + change, 0, std::numeric_limits<int>::max()));
     UpdateSize(CalculateSize(Score), false);
     if (ballDisplayUI) ballDisplayUI->UpdateScore(Score);
 }

@@ -540,6 +540,7 @@ void PlayerRunningState::PowerBoost() {
     if (!player) return;
     player_ = player;
     StopKnockBack();
+    isKnockingBack = false;  // the stopped routine never reaches its own reset
     KillSpeedTweens();
     if (GameManager* game = GameManager::Ins()) game->IsObstacleOneShot = false;
     if (player->playerBall) player->playerBall->SetBallEffect(PlayerBallEffectBonus::Booster);

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -90,6 +92,19 @@ TEST_F(Ball, TheScoreNeverGoesBelowZeroAndEveryChangeIsReported) {
     EXPECT_EQ(reported, (std::vector<int>{0, 0, 1}));
     EXPECT_EQ(zeroReports, 2);
     EXPECT_EQ(Runner::Ball().ballDisplayUI->levelText->text, "1");
+}
+
+TEST_F(Ball, TheScoreStopsAtTheTopOfTheIntRangeInsteadOfWrapping) {
+    const int top = std::numeric_limits<int>::max();
+    SetScore(top - 10);
+    Runner::Ball().UpdateScore(top);
+    EXPECT_EQ(Runner::Ball().Score, top);
+    Runner::Ball().UpdateScore(1);
+    EXPECT_EQ(Runner::Ball().Score, top);
+    EXPECT_EQ(reported, (std::vector<int>{top, top}));
+    EXPECT_EQ(zeroReports, 0);
+    Runner::Ball().UpdateScore(-5);
+    EXPECT_EQ(Runner::Ball().Score, top - 5);
 }
 
 struct OrbCase {

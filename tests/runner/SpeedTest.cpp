@@ -179,6 +179,22 @@ TEST_F(Speed, APowerBoostCountsDownFromOneOverThePowerTime) {
     EXPECT_FLOAT_EQ(M(), 1.f);
 }
 
+TEST_F(Speed, APowerBoostDuringAKnockBackEndsItSoLaterZonesAndBumpersWork) {
+    Data().boostLevel = 1;  // 2 seconds
+    Running().KnockBack();
+    Record(5);
+    ASSERT_TRUE(Running().isKnockingBack);
+    Running().PowerBoost();
+    EXPECT_FALSE(Running().isKnockingBack);
+    Record(ScaledFrames(2.f) + 2);
+    ASSERT_FALSE(player->IsPowerActive());
+    Running().Speedup(1.f);
+    EXPECT_TRUE(Running().curSpeedupTween.IsActive());
+    Record(ScaledFrames(2.f));
+    Running().SlowDown(0.62f);
+    EXPECT_TRUE(Running().isSlowDown);
+}
+
 struct LaneCase {
     int truePath;
     float ballX;
