@@ -20,6 +20,7 @@
 #include "scenes/SceneList.h"
 #include "endings/EndingRig.h"
 #include "endings/PopTextDisplayer.h"
+#include "runner/BallDisplayUI.h"
 #include "scenes/EndingHud.h"
 #include "runner/LevelRig.h"
 #include "runner/PlayerBalls.h"
@@ -38,13 +39,18 @@
 namespace scenes {
 namespace {
 GameSystems* g_current = nullptr;
+constexpr float kPopTextClearance = 1.15f;  // 0.9-high label pulsing to 1.36×, 0.9-high pop texts
 
-// The pop texts of the ball's score changes, above the ball.
+// The pop texts of the ball's score changes start above its score label and move with it as the
+// ball grows: half the label at the top of its pulse, half a pop text and a small gap.
 void AttachPopTexts(PlayerCon& player) {
     PlayerBalls* ball = player.playerBall;
     if (!ball || ball->popTextDisplayer) return;
-    pf::GameObject* go = pf::GameObject::Create("PopTextDisplayer", ball->GetTransform());
-    go->GetTransform()->SetLocalPosition(pf::Vec3(0.f, 1.6f, 0.f));
+    const BallDisplayUI* label = ball->ballDisplayUI;
+    // (The rig is still being built: the label's own fields are filled when it is created.)
+    pf::Transform* parent = !label ? ball->GetTransform() : label->transform ? label->transform : label->GetTransform();
+    pf::GameObject* go = pf::GameObject::Create("PopTextDisplayer", parent);
+    go->GetTransform()->SetLocalPosition(pf::Vec3(0.f, label ? kPopTextClearance : 1.6f, 0.f));
     const pf::Ref<PopTextDisplayer> displayer(go->AddComponent<PopTextDisplayer>());
     ball->popTextDisplayer = [displayer](int change) {
         if (PopTextDisplayer* d = displayer.Get()) d->Pop(change);
