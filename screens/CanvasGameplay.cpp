@@ -87,8 +87,11 @@ void CanvasGameplay::OnCloseCanvas() {
 
 void CanvasGameplay::OnClickSettingButton() {
     if (AudioManager* audio = AudioManager::Ins()) audio->PlaySound(SoundType::StoreClick);
-    if (GameManager* game = GameManager::Ins()) game->PauseGame();
-    if (UIManager* ui = UIManager::Ins()) ui->OpenUI(UICanvasID::Setting);
+    GameManager* game = GameManager::Ins();
+    if (game) game->PauseGame();
+    // The settings screen holds the only way back out of the pause: without it, stay in play.
+    UIManager* ui = UIManager::Ins();
+    if (!(ui && ui->OpenUI(UICanvasID::Setting)) && game) game->UnpauseGame();
 }
 
 void CanvasGameplay::UpdateMoneyText() {

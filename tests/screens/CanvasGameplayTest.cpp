@@ -22,6 +22,8 @@
 #include "shell/GameManager.h"
 #include "shell/UIManager.h"
 
+#include "platform/core/Log.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -168,6 +170,16 @@ TEST_F(Hud, TheSettingsButtonPausesAndOpensTheSettings) {
     EXPECT_TRUE(GameManager::Ins()->IsPause);
     EXPECT_EQ(pf::Time().timeScale, 0.f);
     EXPECT_TRUE(UIManager::Ins()->IsUICanvasOpened(UICanvasID::Setting));
+}
+
+TEST_F(Hud, WithoutASettingsScreenTheSettingsButtonLeavesTheGameRunning) {
+    Open();
+    UIManager::Ins()->UICanvasReferenceDict.erase(UICanvasID::Setting);
+    pf::LogCapture log;
+    hud->OnClickSettingButton();
+    EXPECT_FALSE(GameManager::Ins()->IsPause);
+    EXPECT_EQ(pf::Time().timeScale, 1.f);
+    EXPECT_FALSE(UIManager::Ins()->IsUICanvasOpened(UICanvasID::Setting));
 }
 
 TEST_F(Hud, BrokenBlocksShowTheirMoneyOnTheCounter) {
