@@ -27,6 +27,7 @@
 #include "runner/PlayerCon.h"
 #include "runner/PlayerRig.h"
 #include "runner/models/ModelBuilders.h"
+#include "shell/CameraCon.h"
 #include "shell/ShellContent.h"
 #include "shell/ShellRig.h"
 #include "towerun/TowerunContent.h"
@@ -34,6 +35,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <vector>
 
 namespace scenes {
@@ -124,10 +126,14 @@ void GameSystems::FillSlots() {
     for (Scene scene : kPlayable) Slots(scene).audioManager = [shell] { BuildAudioManager(*shell); };
     SceneSlots& game = Slots(Scene::Game);
     game.effectPool = [shell] { BuildEffectPool(*shell); };
-    game.cameraCon = [shell] { BuildCameraRig(*shell, nullptr); };  // the player controller links itself
+    // The rig is built before the player and handed to it once the player exists, still inside the
+    // scene build: the game manager's first-frame set-up of the home view finds them joined.
+    auto rig = std::make_shared<pf::Ref<CameraCon>>();
+    game.cameraCon = [shell, rig] { *rig = BuildCameraRig(*shell, nullptr); };
     game.levelManager = [levels] { BuildLevelManager(*levels); };
-    game.playerCon = [] {
+    game.playerCon = [rig] {
         if (PlayerCon* player = CreatePlayerRig()) {
+            if (CameraCon* camera = rig->Get()) AttachCameraRig(*camera, player->GetTransform());
             AttachPopTexts(*player);
             EndingRig::InstallBonusState(*player);
         }

@@ -91,6 +91,11 @@ CameraCon* BuildCameraRig(ShellContent& content, pf::Transform* player) {
     return rig;
 }
 
+void AttachCameraRig(CameraCon& rig, pf::Transform* player) {
+    rig.PlayerTrans = player;
+    rig.GetTransform()->SetParent(player, false);
+}
+
 void InstallShellHooks() {
     GameHooks::playMusic = [](MusicType music) {
         if (AudioManager* audio = AudioManager::Ins()) audio->PlayMusic(music);

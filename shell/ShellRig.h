@@ -20,6 +20,9 @@ AudioManager* BuildAudioManager(ShellContent& content);
 // The main scene.
 EffectPool* BuildEffectPool(ShellContent& content);
 CameraCon* BuildCameraRig(ShellContent& content, pf::Transform* player);
+// Hands a rig built before the player to the player's transform: the rig goes under it with its
+// start pose kept as the pose relative to the player, as if it had been built there.
+void AttachCameraRig(CameraCon& rig, pf::Transform* player);
 
 // Fills the shell's GameHooks (music at scene start, the camera's home reset and background) with
 // calls on the scene's current AudioManager and CameraCon. Once at start-up.
