@@ -1,5 +1,7 @@
 #include "app/Flags.h"
 
+#include "tests/common/TempFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -47,8 +49,11 @@ struct ProgramRun {
     std::string out;
 };
 
+// Every run gets a data folder and an empty home of its own: no run reaches the player's folder.
 ProgramRun RunNumroll(const std::string& args) {
-    const std::string cmd = std::string(NUMROLL_BINARY_DIR) + "/numroll " + args;
+    const testutil::TempFolder home, data;
+    const std::string cmd = "env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME=" + home.Path() + " " +
+                            std::string(NUMROLL_BINARY_DIR) + "/numroll --data-dir " + data.Path() + " " + args;
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     std::array<char, 512> buf{};

@@ -25,7 +25,8 @@ ChildProcess::~ChildProcess() {
     if (fd_ >= 0) close(fd_);
 }
 
-bool ChildProcess::Start(const std::vector<std::string>& argv, const std::vector<std::string>& unset) {
+bool ChildProcess::Start(const std::vector<std::string>& argv, const std::vector<std::string>& unset,
+                         const std::vector<std::pair<std::string, std::string>>& set) {
     int fds[2];
     if (pipe(fds) != 0) return false;
     const pid_t pid = fork();
@@ -37,6 +38,7 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, const std::vector
         dup2(null, 1);
         dup2(fds[1], 2);
         for (const std::string& name : unset) unsetenv(name.c_str());
+        for (const auto& [name, value] : set) setenv(name.c_str(), value.c_str(), 1);
         // See Sanitizers.cpp: the window program under a sanitizer build keeps the driver's leaks.
         const char* asan = getenv("ASAN_OPTIONS");
         const std::string options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";

@@ -1,6 +1,7 @@
 #pragma once
 // Test support: runs a program with its stderr captured line by line (stdout is discarded).
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace testing_x {
@@ -12,8 +13,9 @@ public:
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
-    // `unset` names environment variables the child must not see.
-    bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& unset = {});
+    // `unset` names environment variables the child must not see; `set` gives it others.
+    bool Start(const std::vector<std::string>& argv, const std::vector<std::string>& unset = {},
+               const std::vector<std::pair<std::string, std::string>>& set = {});
     // Reads output until a line containing `needle` arrives (true) or `seconds` pass.
     bool WaitForLine(const std::string& needle, double seconds, std::string* line = nullptr);
     // Exit code, or -1 after `seconds` (the child is killed then).

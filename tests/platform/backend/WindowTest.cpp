@@ -2,6 +2,7 @@
 // screenshots, pauses and resumes, takes clicks, and refuses to start without a display.
 #include "platform/backend/sdl/SdlBackend.h"
 #include "tests/platform/backend/ChildProcess.h"
+#include "tests/common/TempFolder.h"
 #include "tests/common/XServer.h"
 
 #include <SDL.h>
@@ -60,15 +61,29 @@ bool LoadPng(const std::string& path, Image& out) {
     return true;
 }
 
+// One run of the program with folders of its own: its data folder (--data-dir) and an empty home,
+// so no run can reach the player's own per-user folder.
+struct Program {
+    testutil::TempFolder home, data;
+    ChildProcess child;
+
+    bool Start(const std::vector<std::string>& flags, std::vector<std::string> unset = {}) {
+        std::vector<std::string> argv = {kProgram, "--data-dir", data.Path()};
+        argv.insert(argv.end(), flags.begin(), flags.end());
+        unset.insert(unset.end(), {"XDG_DATA_HOME", "XDG_CONFIG_HOME"});
+        return child.Start(argv, unset, {{"HOME", home.Path()}});
+    }
+};
+
 // Runs `numroll ... --screenshot FILE --after SECONDS` to the end; returns the image.
-Image Screenshot(const std::vector<std::string>& flags, ChildProcess& child, const std::string& name) {
+Image Screenshot(const std::vector<std::string>& flags, Program& run, const std::string& name) {
     const std::string file = TempPng(name);
     std::filesystem::remove(file);
-    std::vector<std::string> argv = {kProgram};
-    argv.insert(argv.end(), flags.begin(), flags.end());
+    std::vector<std::string> argv = flags;
     argv.insert(argv.end(), {"--screenshot", file, "--after", "1.5"});
     Image image;
-    EXPECT_TRUE(child.Start(argv));
+    ChildProcess& child = run.child;
+    EXPECT_TRUE(run.Start(argv));
     EXPECT_EQ(child.Wait(90.0), 0) << child.Output();
     EXPECT_TRUE(LoadPng(file, image)) << "no PNG at " << file << "\n" << child.Output();
     std::filesystem::remove(file);
@@ -78,8 +93,9 @@ Image Screenshot(const std::vector<std::string>& flags, ChildProcess& child, con
 float Distance(const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b); }
 
 TEST(Window, WithoutADisplayItSaysSoInOneLineAndFails) {
-    ChildProcess child;
-    ASSERT_TRUE(child.Start({kProgram, "--scene", "demo"}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}));
+    Program run;
+    ChildProcess& child = run.child;
+    ASSERT_TRUE(run.Start({"--scene", "demo"}, {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}));
     EXPECT_EQ(child.Wait(30.0), 1);
     EXPECT_EQ(child.Lines(), std::vector<std::string>{pf::SdlBackend::kNoDisplayMessage}) << child.Output();
 }
@@ -98,8 +114,9 @@ TEST(Window, TheDemoWritesAScreenshotOfTheWindowSize) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
-        ChildProcess child;
-        const Image image = Screenshot(c.flags, child, std::to_string(c.width));
+        Program run;
+        ChildProcess& child = run.child;
+        const Image image = Screenshot(c.flags, run, std::to_string(c.width));
         ASSERT_EQ(image.width, c.width);
         ASSERT_EQ(image.height, c.height);
         EXPECT_TRUE(child.WaitForLine("screenshot: ", 0.0));
@@ -124,8 +141,9 @@ TEST(Window, TheDemoWritesAScreenshotOfTheWindowSize) {
 
 TEST(Window, SkyAndBallDifferInColour) {
     REQUIRE_XSERVER();
-    ChildProcess child;
-    const Image image = Screenshot({"--scene", "demo-world"}, child, "ball");
+    Program run;
+    ChildProcess& child = run.child;
+    const Image image = Screenshot({"--scene", "demo-world"}, run, "ball");
     ASSERT_EQ(image.width, 540);
     ASSERT_EQ(image.height, 960);
     // The demo logs where its ball is on screen (pixels from the bottom-left).
@@ -137,6 +155,15 @@ TEST(Window, SkyAndBallDifferInColour) {
     const glm::vec3 sky = image.Mean(image.width / 2, 12, 3);
     EXPECT_GT(Distance(ball, sky), 60.f) << "ball " << ball.r << "," << ball.g << "," << ball.b << " sky " << sky.r << ","
                                          << sky.g << "," << sky.b;
+}
+
+TEST(Window, TheGameKeepsItsDataInItsDataFolderAndNothingInTheHomeFolder) {
+    REQUIRE_XSERVER();
+    Program run;
+    const Image image = Screenshot({}, run, "home");  // the whole game: boot, store, home screen
+    EXPECT_EQ(image.width, 540);
+    EXPECT_TRUE(std::filesystem::exists(run.data.File("settings.db"))) << run.child.Output();
+    EXPECT_TRUE(std::filesystem::is_empty(run.home.Path()));
 }
 
 class XTool {
@@ -162,9 +189,10 @@ TEST(Window, MinimisingPausesRestoringResumesAndClicksReachThePointerAndTheButto
         if (testing_x::MustRun()) FAIL() << "xdotool is not installed";
         GTEST_SKIP() << "xdotool is not installed; skipping the synthetic input test";
     }
-    ChildProcess child;
+    Program run;
+    ChildProcess& child = run.child;
     // The screenshot ends the program should the test lose it.
-    ASSERT_TRUE(child.Start({kProgram, "--scene", "demo", "--screenshot", TempPng("timer"), "--after", "120"}));
+    ASSERT_TRUE(run.Start({"--scene", "demo", "--screenshot", TempPng("timer"), "--after", "120"}));
     ASSERT_TRUE(child.WaitForLine("window: ", 60.0)) << child.Output();
     ASSERT_TRUE(child.WaitForLine("demo: ball at ", 60.0)) << child.Output();  // frames are running
 
