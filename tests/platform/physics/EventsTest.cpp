@@ -310,5 +310,29 @@ TEST_F(PhysicsTest, PhysicsStepRoutinesResumeAfterTheStepsEvents) {
     EXPECT_EQ(log, (Lines{"Gate TriggerEnter Ball", "Ball TriggerEnter Gate", "routine after step 1"}));
 }
 
+// A kinematic trigger ball rolled over a mesh ramp, then lifted clear of it and over its edge:
+// it touches the mesh's surface only where it meets a triangle, not anywhere in its bounds.
+TEST_F(PhysicsTest, ATriggerMeetsAMeshWhereItTouchesATriangle) {
+    GameObject* ramp = Make("Ramp", Vec3(0.f));
+    // A floor 4 wide from z = 0 to z = 4, then a step up 2 units from z = 4 to z = 8.
+    ramp->AddComponent<MeshCollider>(std::vector<Vec3>{{-2, 0, 0}, {2, 0, 0}, {-2, 0, 4}, {2, 0, 4},
+                                                       {-2, 2, 4}, {2, 2, 4}, {-2, 2, 8}, {2, 2, 8}},
+                                     std::vector<uint32_t>{0, 2, 1, 1, 2, 3, 4, 6, 5, 5, 6, 7});
+    Record(ramp);
+    SphereCollider* ball = Sphere("Ball", Vec3(0.f, 0.4f, 1.f), 0.5f, true);
+    Body(ball->Owner(), true);
+    Record(ball->Owner());
+    RunSteps(2);
+    EXPECT_EQ(LinesOf("Ball"), Lines{"TriggerEnter Ramp"});
+    // Above the low floor and below the high one, inside the mesh's bounds but 1.5 from each.
+    ball->GetTransform()->SetPosition(Vec3(0.f, 1.f, 2.f));
+    RunSteps(2);
+    EXPECT_EQ(LinesOf("Ball"), (Lines{"TriggerEnter Ramp", "TriggerExit Ramp"}));
+    // Onto the high floor.
+    ball->GetTransform()->SetPosition(Vec3(0.f, 2.3f, 6.f));
+    RunSteps(2);
+    EXPECT_EQ(LinesOf("Ramp"), (Lines{"TriggerEnter Ball", "TriggerExit Ball", "TriggerEnter Ball"}));
+}
+
 }  // namespace
 }  // namespace pf::test
