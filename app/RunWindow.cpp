@@ -4,6 +4,7 @@
 
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/Engine.h"
+#include "platform/net/OpenUrl.h"
 
 #include <SDL.h>
 
@@ -31,7 +32,12 @@ int RunWindow(const Options& options) {
     wo.width = options.windowWidth;
     wo.height = options.windowHeight;
     switch (window.Open(wo)) {
-    case pf::WindowOpen::Ok: break;
+    case pf::WindowOpen::Ok:
+        // Web pages (the privacy policy) open in the desktop's browser.
+        pf::SetOpenUrlHandler([](const std::string& url) {
+            if (SDL_OpenURL(url.c_str()) != 0) std::fprintf(stderr, "numroll: cannot open the browser\n");
+        });
+        break;
     case pf::WindowOpen::NoDisplay:
         std::fprintf(stderr, "%s\n", pf::SdlBackend::kNoDisplayMessage);
         return 1;

@@ -112,10 +112,7 @@ void ShowView(const std::string& adUnitId, AdFormat format, AdViewPosition posit
     const Vec2 anchor = position == AdViewPosition::BottomCenter ? Vec2(0.5f, 0.f)
                         : position == AdViewPosition::TopCenter  ? Vec2(0.5f, 1.f)
                                                                  : Vec2(0.5f, 0.5f);
-    const float y = position == AdViewPosition::BottomCenter ? size.y * 0.5f
-                    : position == AdViewPosition::TopCenter  ? -size.y * 0.5f
-                                                             : 0.f;
-    view->Rect()->Place(anchor, {0.f, y}, size);
+    view->Rect()->Place(anchor, {0.f, 0.f}, size);  // the pivot sits on the anchor: flush with the edge
     ui::TextLook look;
     look.size = mrec ? 60.f : 44.f;
     Text* label = ui::MakeText(view, mrec ? "Ad · medium rectangle" : "Ad · banner", look);
