@@ -57,7 +57,7 @@ void ShowFullScreen(AdFormat format, const std::string& networkName, double seco
     card->Rect()->Place({0.5f, 0.5f}, {0.f, 120.f}, {860, 860});
     card->raycastTarget = false;
     ui::TextLook title;
-    title.size = 84.f;
+    title.size = 72.f;
     Text* t = ui::MakeText(card, Title(format), title, {800, 140});
     t->Rect()->Place({0.5f, 0.5f}, {0.f, 230.f}, {800, 140});
     ui::MakeIcon(card, format == AdFormat::Rewarded ? "★" : "▶", {260, 260})->raycastTarget = false;
