@@ -23,6 +23,7 @@ struct Options {
     std::optional<int> autoplay;
     std::string mode = "main";     // main | towerun | snowbrawl
     std::string remoteConfig;
+    std::string open;              // a main-mode screen to open over the home screen (UICanvasID name)
     // QA overrides of the services' settings (content/services.json).
     std::optional<double> adFill;        // fill rate of the local ad network, 0..1
     bool adFailLoad = false;             // every ad load fails

@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/ScreenOpener.h"
 #include "autoplay/AutoplayDirector.h"
 #include "base/EnumString.h"
 #include "monetization/ServicesConfig.h"
@@ -90,6 +91,7 @@ std::unique_ptr<scenes::GameSystems> StartGame(pf::Engine& engine, const Options
     // The Towerun bot enters the mini-game from the main game, as a player does.
     if (options.autoplay && towerun) TowerunAutoplay::Create(*options.autoplay);
     else if (options.autoplay) AutoplayDirector::Create(*options.autoplay);
+    if (!options.open.empty()) ScreenOpener::Create(*ParseEnum<UICanvasID>(options.open));
     exitCode = 0;
     return systems;
 }

@@ -4,6 +4,7 @@
 
 #include "endings/BreakBlockBuilder.h"
 #include "scenes/SceneList.h"
+#include "screens/CanvasBallShop.h"
 #include "screens/CanvasEndGame.h"
 #include "screens/CanvasGameplay.h"
 #include "screens/CanvasHome.h"
@@ -23,6 +24,7 @@ void AddMainScreens() {
     AddScreen(UICanvasID::Lose, CanvasLose::Template);
     AddScreen(UICanvasID::HomeUnlock, CanvasHomeUnlock::Template);
     AddScreen(UICanvasID::Popup, CanvasPopup::Template);
+    AddScreen(UICanvasID::BallShop, CanvasBallShop::Template);
 
     ScreenLinks::retrieveBlock = [] {
         if (BreakBlockBuilder* builder = BreakBlockBuilder::Ins()) builder->RetrieveBlock();

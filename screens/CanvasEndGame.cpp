@@ -311,20 +311,20 @@ UICanvas* CanvasEndGame::Template() {
     screen->contentRoot = content->GetTransform();
     kit::Title(c, "LEVEL COMPLETE!", -200.f, 100.f)->color = pf::ui::kGold;
 
-    // The next ball: a rotating light, its locked silhouette and the unlocked picture over it,
+    // The next ball: a turning light, its locked silhouette and the unlocked picture over it,
     // revealed from the bottom as the progress grows.
     const float b = kBallPicture;
-    pf::Image* light = pf::ui::MakeIcon(c, "\xE2\x9C\xB9", Vec2(720.f), Vec4(1.f, 0.95f, 0.6f, 0.35f));  // ✹
-    light->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, -620.f), Vec2(720.f));
-    screen->lightTrans = light->GetTransform();
+    const Vec2 top(0.5f, 1.f);
+    screen->lightTrans = kit::LightRays(c, 760.f, Vec4(1.f, 0.95f, 0.6f, 0.22f));
+    kit::PlaceCentre(screen->lightTrans->Owner()->GetComponent<pf::RectTransform>(), top, Vec2(0.f, -620.f), Vec2(760.f));
     const kit::IconView shadow = kit::Icon(c, "Shadow", Vec2(b));
-    shadow.tile->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, -620.f), Vec2(b));
+    kit::PlaceCentre(shadow.tile->Rect(), top, Vec2(0.f, -620.f), Vec2(b));
     screen->shadowImage = shadow.tile;
     screen->shadowGlyph = shadow.glyph;
     screen->ShadowObject = shadow.tile->Owner();
     pf::GameObject* fill = pf::ui::MakeObject("Fill", c);
     pf::RectTransform* fillRect = fill->GetComponent<pf::RectTransform>();
-    fillRect->SetAnchors(Vec2(0.5f, 1.f), Vec2(0.5f, 1.f));
+    fillRect->SetAnchors(top, top);
     fillRect->SetPivot(Vec2(0.5f, 0.f));
     fillRect->SetAnchoredPosition(Vec2(0.f, -620.f - b * 0.5f));
     fillRect->SetSizeDelta(Vec2(b, 0.f));
@@ -338,18 +338,18 @@ UICanvas* CanvasEndGame::Template() {
     screen->ballImage = ball.tile;
     screen->ballGlyph = ball.glyph;
     screen->percentage = pf::ui::MakeText(c, "0%", kit::Look(80.f), Vec2(400.f, 110.f));
-    screen->percentage->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, -860.f), Vec2(400.f, 110.f));
+    kit::PlaceCentre(screen->percentage->Rect(), top, Vec2(0.f, -870.f), Vec2(400.f, 110.f));
     screen->ProgressText = screen->percentage->Owner();
 
     // The reward: coin, count-up and the income multiplier badge.
     pf::Image* coin = pf::ui::MakeImage(c, "Coin", Vec2(110.f), pf::ui::kGold, pf::Shape2D::Circle);
-    coin->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(-170.f, -80.f), Vec2(110.f));
+    kit::PlaceCentre(coin->Rect(), top, Vec2(-150.f, -1000.f), Vec2(110.f));
     coin->raycastTarget = false;
     pf::ui::MakeIcon(coin, "$", Vec2(70.f), Vec4(0.8f, 0.55f, 0.05f, 1.f));
-    screen->moneyEarnedText = pf::ui::MakeText(c, "0", kit::Look(110.f, pf::ui::kGold, pf::Align::MiddleLeft), Vec2(420.f, 140.f));
-    screen->moneyEarnedText->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(120.f, -80.f), Vec2(420.f, 140.f));
+    screen->moneyEarnedText = pf::ui::MakeText(c, "0", kit::Look(110.f, pf::ui::kGold, pf::Align::MiddleLeft), Vec2(380.f, 140.f));
+    kit::PlaceCentre(screen->moneyEarnedText->Rect(), top, Vec2(100.f, -1000.f), Vec2(380.f, 140.f));
     pf::Image* badge = pf::ui::MakePanel(c, "Multiple", Vec2(220.f, 90.f), kit::kRed, 45.f);
-    badge->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(330.f, 0.f), Vec2(220.f, 90.f));
+    kit::PlaceCentre(badge->Rect(), top, Vec2(360.f, -930.f), Vec2(220.f, 90.f));
     badge->raycastTarget = false;
     screen->moneyMultipleText = pf::ui::MakeText(badge, "x 1", kit::Look(54.f));
     screen->moneyMultipleObject = badge->Owner();
@@ -357,7 +357,7 @@ UICanvas* CanvasEndGame::Template() {
     // The multiplier bar (x2 | x3 | x5 | x3 | x2) and its swinging pointer.
     pf::GameObject* bar = pf::ui::MakeObject("MultiplierBar", c);
     pf::RectTransform* barRect = bar->GetComponent<pf::RectTransform>();
-    barRect->Place(Vec2(0.5f, 0.5f), Vec2(0.f, -300.f), Vec2(800.f, 110.f));
+    kit::PlaceCentre(barRect, top, Vec2(0.f, -1160.f), Vec2(800.f, 110.f));
     struct Zone {
         float from, to;
         int x;
@@ -367,32 +367,33 @@ UICanvas* CanvasEndGame::Template() {
     const Zone zones[] = {{-end, -x2, 2, kZone2}, {-x2, -x1, 3, kZone3}, {-x1, x1, 5, kZone5}, {x1, x2, 3, kZone3}, {x2, end, 2, kZone2}};
     for (const Zone& z : zones) {
         pf::Image* seg = pf::ui::MakePanel(barRect, "x" + std::to_string(z.x), Vec2(z.to - z.from - 6.f, 100.f), z.color, 20.f);
-        seg->Rect()->Place(Vec2(0.5f), Vec2((z.from + z.to) * 0.5f, 0.f), Vec2(z.to - z.from - 6.f, 100.f));
+        kit::PlaceCentre(seg->Rect(), Vec2(0.5f), Vec2((z.from + z.to) * 0.5f, 0.f), Vec2(z.to - z.from - 6.f, 100.f));
         seg->raycastTarget = false;
         pf::ui::MakeText(seg, "x" + std::to_string(z.x), kit::Look(50.f));
     }
     pf::Image* arrow = pf::ui::MakeIcon(barRect, "\xE2\x96\xBC", Vec2(90.f), pf::ui::kWhite);  // ▼
     arrow->glyphOutline = 5.f;
     arrow->glyphOutlineColor = pf::ui::kOutline;
-    arrow->Rect()->Place(Vec2(0.5f), Vec2(-kPointerSwing, 85.f), Vec2(90.f));
+    kit::PlaceCentre(arrow->Rect(), Vec2(0.5f), Vec2(-kPointerSwing, 90.f), Vec2(90.f));
     screen->pointer = arrow->Rect();
     screen->pointerAnim = SwingAnimator(arrow->Owner());
 
     // Claim (rewarded) and no thanks.
     pf::Button* claim = kit::Button(c, "", Vec2(640.f, 180.f), pf::ui::kGreen, {});
     claim->Owner()->SetName("Claim");
-    claim->Rect()->Place(Vec2(0.5f, 0.f), Vec2(0.f, 560.f), Vec2(640.f, 180.f));
+    kit::PlaceCentre(claim->Rect(), top, Vec2(0.f, -1330.f), Vec2(640.f, 180.f));
     kit::Bind(claim, screen, &CanvasEndGame::OnClickClaimButton);
     screen->claimButton = claim->Owner();
     pf::Image* play = pf::ui::MakeImage(claim, "Play", Vec2(110.f), kit::kPurple, pf::Shape2D::Circle);
-    play->Rect()->Place(Vec2(0.f, 0.5f), Vec2(100.f, 0.f), Vec2(110.f));
+    play->Rect()->Place(Vec2(0.f, 0.5f), Vec2(40.f, 0.f), Vec2(110.f));
     play->raycastTarget = false;
     pf::ui::MakeIcon(play, "\xE2\x96\xB6", Vec2(60.f));
     pf::Image* claimCoin = pf::ui::MakeImage(claim, "Coin", Vec2(80.f), pf::ui::kGold, pf::Shape2D::Circle);
-    claimCoin->Rect()->Place(Vec2(0.f, 0.5f), Vec2(220.f, 0.f), Vec2(80.f));
+    claimCoin->Rect()->Place(Vec2(0.f, 0.5f), Vec2(170.f, 0.f), Vec2(80.f));
+    pf::ui::MakeIcon(claimCoin, "$", Vec2(50.f), Vec4(0.8f, 0.55f, 0.05f, 1.f));
     claimCoin->raycastTarget = false;
-    screen->moneyClaimText = pf::ui::MakeText(claim, "0", kit::Look(84.f, pf::ui::kWhite, pf::Align::MiddleLeft), Vec2(340.f, 140.f));
-    screen->moneyClaimText->Rect()->Place(Vec2(0.f, 0.5f), Vec2(440.f, 0.f), Vec2(340.f, 140.f));
+    screen->moneyClaimText = pf::ui::MakeText(claim, "0", kit::Look(84.f, pf::ui::kWhite, pf::Align::MiddleLeft), Vec2(360.f, 140.f));
+    screen->moneyClaimText->Rect()->Place(Vec2(0.f, 0.5f), Vec2(270.f, 0.f), Vec2(360.f, 140.f));
 
     pf::ui::ButtonLook flat;
     flat.face = Vec4(0.f, 0.f, 0.f, 0.25f);
@@ -400,7 +401,7 @@ UICanvas* CanvasEndGame::Template() {
     flat.label = kit::Look(60.f);
     pf::Button* skip = pf::ui::MakeButton(c, "No thanks", Vec2(460.f, 120.f), flat);
     skip->Owner()->SetName("NoThanks");
-    skip->Rect()->Place(Vec2(0.5f, 0.f), Vec2(0.f, 360.f), Vec2(460.f, 120.f));
+    kit::PlaceCentre(skip->Rect(), top, Vec2(0.f, -1520.f), Vec2(460.f, 120.f));
     kit::Bind(skip, screen, &CanvasEndGame::OnClickNoThanksButton);
     screen->nothanksButton = skip->Owner();
     screen->nothanksText = skip->Owner()->GetComponentInChildren<pf::Text>();

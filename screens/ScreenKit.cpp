@@ -352,3 +352,45 @@ void MarkNewBall(GameData& data, BallId id) {
 }
 
 }  // namespace ScreenKit
+
+namespace ScreenKit {
+
+void PlaceCentre(pf::RectTransform* rect, pf::Vec2 anchor, pf::Vec2 centre, pf::Vec2 size) {
+    if (!rect) return;
+    rect->SetAnchors(anchor, anchor);
+    rect->SetPivot(pf::Vec2(0.5f));
+    rect->SetAnchoredPosition(centre);
+    rect->SetSizeDelta(size);
+}
+
+pf::GameObject* LockIcon(pf::Component* parent, float size, pf::Vec4 color) {
+    pf::GameObject* lock = pf::ui::MakeObject("Lock", parent);
+    lock->GetComponent<pf::RectTransform>()->SetSizeDelta(pf::Vec2(size));
+    pf::Image* shackle = pf::ui::MakeImage(lock->GetComponent<pf::RectTransform>(), "Shackle", pf::Vec2(size * 0.6f), color,
+                                           pf::Shape2D::Ring);
+    shackle->thickness = size * 0.12f;
+    shackle->raycastTarget = false;
+    PlaceCentre(shackle->Rect(), pf::Vec2(0.5f), pf::Vec2(0.f, size * 0.18f), pf::Vec2(size * 0.6f));
+    pf::Image* body = pf::ui::MakePanel(lock->GetComponent<pf::RectTransform>(), "Body", pf::Vec2(size * 0.8f, size * 0.55f), color,
+                                        size * 0.1f);
+    body->raycastTarget = false;
+    PlaceCentre(body->Rect(), pf::Vec2(0.5f), pf::Vec2(0.f, -size * 0.18f), pf::Vec2(size * 0.8f, size * 0.55f));
+    return lock;
+}
+
+pf::Transform* LightRays(pf::Component* parent, float size, pf::Vec4 color) {
+    pf::GameObject* light = pf::ui::MakeObject("Light", parent);
+    light->GetComponent<pf::RectTransform>()->SetSizeDelta(pf::Vec2(size));
+    pf::RectTransform* root = light->GetComponent<pf::RectTransform>();
+    pf::Image* disc = pf::ui::MakeImage(root, "Glow", pf::Vec2(size * 0.7f), pf::Vec4(pf::Vec3(color), color.a * 0.8f),
+                                        pf::Shape2D::Circle);
+    disc->raycastTarget = false;
+    for (int i = 0; i < 4; ++i) {
+        pf::Image* beam = pf::ui::MakePanel(root, "Beam", pf::Vec2(size, size * 0.09f), color, size * 0.045f);
+        beam->raycastTarget = false;
+        beam->GetTransform()->SetLocalEuler(pf::Vec3(0.f, 0.f, 45.f * float(i)));
+    }
+    return light->GetTransform();
+}
+
+}  // namespace ScreenKit

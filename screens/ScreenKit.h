@@ -163,3 +163,12 @@ void ClearEndScreenPopup();
 void ForgetNewBall(GameData& data, BallId id);
 void MarkNewBall(GameData& data, BallId id);
 }  // namespace ScreenKit
+
+namespace ScreenKit {
+// Puts a rect's centre at `centre` from the anchor point `anchor` of its parent.
+void PlaceCentre(pf::RectTransform* rect, pf::Vec2 anchor, pf::Vec2 centre, pf::Vec2 size);
+// A padlock drawn from shapes (a ring for the shackle over a rounded body).
+pf::GameObject* LockIcon(pf::Component* parent, float size, pf::Vec4 color);
+// Rays of light behind a prize, turning: a soft disc and eight long thin beams.
+pf::Transform* LightRays(pf::Component* parent, float size, pf::Vec4 color);
+}  // namespace ScreenKit
