@@ -4,6 +4,7 @@
 
 #include "endings/BreakBlockBuilder.h"
 #include "scenes/SceneList.h"
+#include "screens/CanvasAlphabetShop.h"
 #include "screens/CanvasBallShop.h"
 #include "screens/CanvasEndGame.h"
 #include "screens/CanvasGameplay.h"
@@ -25,6 +26,7 @@ void AddMainScreens() {
     AddScreen(UICanvasID::HomeUnlock, CanvasHomeUnlock::Template);
     AddScreen(UICanvasID::Popup, CanvasPopup::Template);
     AddScreen(UICanvasID::BallShop, CanvasBallShop::Template);
+    AddScreen(UICanvasID::AlphabetShop, CanvasAlphabetShop::Template);
 
     ScreenLinks::retrieveBlock = [] {
         if (BreakBlockBuilder* builder = BreakBlockBuilder::Ins()) builder->RetrieveBlock();

@@ -21,7 +21,7 @@ constexpr float kHalfFovTan = 0.2679492f;  // tan(15°): the model camera's 30°
 
 }  // namespace
 
-ScreenModel::ScreenModel(const std::string& name) {
+ScreenModel::ScreenModel(const std::string& name, float modelSize) : modelSize_(modelSize) {
     pf::GameObject* go = pf::GameObject::Create(name);
     go->SetLayer(kScreenModelLayer);
     go->SetActive(false);
@@ -63,7 +63,7 @@ void ScreenModel::Follow() {
     const float screenH = float(std::max(1, pf::App::ScreenHeight()));
     const float frameH = frame_->ScreenRect().Size().y;
     const float worldH = frameH / screenH * 2.f * kDistance * kHalfFovTan;
-    holder->SetLocalScale(pf::Vec3(worldH / kModelSize));
+    holder->SetLocalScale(pf::Vec3(worldH / modelSize_));
 }
 
 void ScreenModel::Hide() {

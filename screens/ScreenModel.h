@@ -12,10 +12,11 @@ class RectTransform;
 class ScreenModel {
 public:
     static constexpr float kDistance = 10.f;   // from the model camera
-    static constexpr float kModelSize = 1.2f;  // world size of a preview at scale 1
+    static constexpr float kBallSize = 1.1f;  // world size of a ball preview at scale 1
 
-    // A holder at the scene's root (hidden until Show); it goes with the scene.
-    explicit ScreenModel(const std::string& name);
+    // A holder at the scene's root (hidden until Show); it goes with the scene. A model of
+    // `modelSize` world units fills its frame's height.
+    explicit ScreenModel(const std::string& name, float modelSize = kBallSize);
     ScreenModel(const ScreenModel&) = delete;
     ScreenModel& operator=(const ScreenModel&) = delete;
     ~ScreenModel();
@@ -32,4 +33,5 @@ private:
     pf::Ref<pf::GameObject> holder_;
     pf::Ref<pf::GameObject> model_;
     pf::RectTransform* frame_ = nullptr;
+    float modelSize_ = kBallSize;
 };
