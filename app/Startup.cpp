@@ -7,6 +7,7 @@
 #include "autoplay/TowerunAutoplay.h"
 #include "autoplay/SnowbrawlAutoplay.h"
 #include "platform/core/Application.h"
+#include "screens/MKTCheatCanvas.h"
 #include "platform/core/Engine.h"
 #include "scenes/SceneList.h"
 #include "shell/MiniGameManager.h"
@@ -88,6 +89,7 @@ std::unique_ptr<scenes::GameSystems> StartGame(pf::Engine& engine, const Options
         engine.LoadScene(first);
     }
     engine.ProcessSceneLoads();
+    MKTCheatCanvas::Create();
     // The Towerun bot enters the mini-game from the main game, as a player does.
     if (options.autoplay && towerun) TowerunAutoplay::Create(*options.autoplay);
     else if (options.autoplay) AutoplayDirector::Create(*options.autoplay);

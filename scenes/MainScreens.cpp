@@ -10,9 +10,12 @@
 #include "screens/CanvasGameplay.h"
 #include "screens/CanvasHome.h"
 #include "screens/CanvasHomeUnlock.h"
+#include "screens/CanvasLevelGift.h"
 #include "screens/CanvasLose.h"
 #include "screens/CanvasPopup.h"
+#include "screens/CanvasPopupAlphabet.h"
 #include "screens/CanvasSetting.h"
+#include "screens/CanvasUpgradePopup.h"
 #include "screens/ScreenLinks.h"
 
 namespace scenes {
@@ -27,6 +30,9 @@ void AddMainScreens() {
     AddScreen(UICanvasID::Popup, CanvasPopup::Template);
     AddScreen(UICanvasID::BallShop, CanvasBallShop::Template);
     AddScreen(UICanvasID::AlphabetShop, CanvasAlphabetShop::Template);
+    AddScreen(UICanvasID::UpgradePopup, CanvasUpgradePopup::Template);
+    AddScreen(UICanvasID::PopupAlpha, CanvasPopupAlphabet::Template);
+    AddScreen(UICanvasID::LevelGift, CanvasLevelGift::Template);
 
     ScreenLinks::retrieveBlock = [] {
         if (BreakBlockBuilder* builder = BreakBlockBuilder::Ins()) builder->RetrieveBlock();

@@ -232,15 +232,9 @@ UICanvas* CanvasBallShop::Template() {
 
     // The action: unlock (ad), equip, or the equipped marker, in one place.
     const Vec2 actionSize(520.f, 150.f);
-    pf::Button* unlock = ScreenKit::Button(canvas, "", actionSize, kPurple, {});
+    pf::Button* unlock = AdButton(canvas, "UNLOCK", actionSize, kPurple, 64.f);
     unlock->Owner()->SetName("Unlock");
     unlock->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, -890.f), actionSize);
-    pf::Image* play = pf::ui::MakeImage(unlock, "Play", Vec2(90.f), pf::ui::kWhite, pf::Shape2D::Circle);
-    play->Rect()->Place(Vec2(0.f, 0.5f), Vec2(40.f, 0.f), Vec2(90.f));
-    play->raycastTarget = false;
-    pf::ui::MakeIcon(play, "\xE2\x96\xB6", Vec2(50.f), kPurple);
-    pf::Text* unlockText = pf::ui::MakeText(unlock, "UNLOCK", Look(64.f), Vec2(340.f, 110.f));
-    unlockText->Rect()->Place(Vec2(1.f, 0.5f), Vec2(-40.f, 0.f), Vec2(340.f, 110.f));
     Bind(unlock, shop, &CanvasBallShop::OnClickUnlockButton);
     shop->UnlockButton = unlock->Owner();
     pf::Image* dot = pf::ui::MakeImage(unlock, "Notify", Vec2(54.f), kRed, pf::Shape2D::Circle);

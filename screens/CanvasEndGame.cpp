@@ -62,12 +62,7 @@ void CanvasEndGame::OnOpenCanvas() {
     IsPopup = false;
 
     curLightTween.Kill();
-    if (lightTrans) {
-        lightTrans->SetLocalEuler(pf::Vec3(0.f));
-        curLightTween = pf::Tween::LocalRotate(lightTrans, pf::Vec3(0.f, 0.f, 360.f), kLightSeconds, pf::RotateMode::Beyond360)
-                            .SetEase(pf::Ease::Linear)
-                            .SetLoops(-1, pf::LoopType::Incremental);
-    }
+    curLightTween = kit::SpinForever(lightTrans, kLightSeconds);
 
     kit::Show(moneyMultipleObject, false);
     if (moneyEarnedText) moneyEarnedText->SetText("0");
@@ -395,11 +390,7 @@ UICanvas* CanvasEndGame::Template() {
     screen->moneyClaimText = pf::ui::MakeText(claim, "0", kit::Look(84.f, pf::ui::kWhite, pf::Align::MiddleLeft), Vec2(360.f, 140.f));
     screen->moneyClaimText->Rect()->Place(Vec2(0.f, 0.5f), Vec2(270.f, 0.f), Vec2(360.f, 140.f));
 
-    pf::ui::ButtonLook flat;
-    flat.face = Vec4(0.f, 0.f, 0.f, 0.25f);
-    flat.edgeDepth = 0.f;
-    flat.label = kit::Look(60.f);
-    pf::Button* skip = pf::ui::MakeButton(c, "No thanks", Vec2(460.f, 120.f), flat);
+    pf::Button* skip = kit::FlatButton(c, "No thanks", Vec2(460.f, 120.f));
     skip->Owner()->SetName("NoThanks");
     kit::PlaceCentre(skip->Rect(), top, Vec2(0.f, -1520.f), Vec2(460.f, 120.f));
     kit::Bind(skip, screen, &CanvasEndGame::OnClickNoThanksButton);

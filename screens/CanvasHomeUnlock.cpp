@@ -57,7 +57,7 @@ UICanvas* CanvasHomeUnlock::Template() {
     auto* screen = canvas->Owner()->AddComponent<CanvasHomeUnlock>();
     screen->canvasGroup = canvas->Owner()->AddComponent<pf::CanvasGroup>();
     const Popup popup = MakePopup(canvas, Vec2(880.f, 1000.f), Vec2(0.f, 150.f));
-    popup.panel->color = Vec4(0.22f, 0.3f, 0.5f, 1.f);
+    popup.panel->color = kPopupPanel;
     Title(popup.panel, "NEW MODES!", -110.f, 100.f)->color = pf::ui::kGold;
     // The two mini-games that opened, side by side.
     const char* names[] = {"Towerun", "Snowbrawl"};

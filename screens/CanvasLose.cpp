@@ -34,7 +34,7 @@ UICanvas* CanvasLose::Template() {
     pf::Canvas* canvas = pf::ui::MakeCanvas("CanvasLose", kPopupOrder);
     auto* screen = canvas->Owner()->AddComponent<CanvasLose>();
     const Popup popup = MakePopup(canvas, Vec2(860.f, 760.f), Vec2(0.f, 250.f));
-    popup.panel->color = Vec4(0.22f, 0.3f, 0.5f, 1.f);
+    popup.panel->color = kPopupPanel;
     screen->panel = popup.panel->GetTransform();
     Title(popup.panel, "LEVEL FAILED", -110.f, 100.f)->color = kRed;
     pf::Image* broken = pf::ui::MakeIcon(popup.panel, "\xE2\x9C\x96", Vec2(200.f), Vec4(0.9f, 0.9f, 0.95f, 1.f));  // ✖

@@ -90,7 +90,7 @@ UICanvas* CanvasPopup::Template() {
     auto* screen = canvas->Owner()->AddComponent<CanvasPopup>();
     screen->canvas = canvas;
     const Popup popup = MakePopup(canvas, Vec2(880.f, 1120.f), Vec2(0.f, 150.f));
-    popup.panel->color = Vec4(0.22f, 0.3f, 0.5f, 1.f);
+    popup.panel->color = kPopupPanel;
     screen->panel = popup.panel->GetTransform();
     Title(popup.panel, "NEW BALL!", -100.f, 100.f)->color = pf::ui::kGold;
     pf::Image* light = pf::ui::MakeIcon(popup.panel, "\xE2\x9C\xB9", Vec2(560.f), Vec4(1.f, 0.95f, 0.6f, 0.3f));  // ✹
@@ -101,23 +101,13 @@ UICanvas* CanvasPopup::Template() {
     screen->ballFrame = frame->GetComponent<pf::RectTransform>();
     screen->ballFrame->Place(Vec2(0.5f, 1.f), Vec2(0.f, -300.f), Vec2(400.f));
 
-    pf::Button* keep = ScreenKit::Button(popup.panel, "", Vec2(560.f, 170.f), pf::ui::kGreen, {});
+    pf::Button* keep = AdButton(popup.panel, "KEEP IT", Vec2(560.f, 170.f));
     keep->Owner()->SetName("KeepIt");
     keep->Rect()->Place(Vec2(0.5f, 0.f), Vec2(0.f, 230.f), Vec2(560.f, 170.f));
-    pf::Image* play = pf::ui::MakeImage(keep, "Play", Vec2(100.f), kPurple, pf::Shape2D::Circle);
-    play->Rect()->Place(Vec2(0.f, 0.5f), Vec2(40.f, 0.f), Vec2(100.f));
-    play->raycastTarget = false;
-    pf::ui::MakeIcon(play, "\xE2\x96\xB6", Vec2(56.f));
-    pf::Text* keepText = pf::ui::MakeText(keep, "KEEP IT", Look(72.f), Vec2(380.f, 120.f));
-    keepText->Rect()->Place(Vec2(1.f, 0.5f), Vec2(-40.f, 0.f), Vec2(380.f, 120.f));
     Bind(keep, screen, &CanvasPopup::OnClickKeepItButton);
     screen->keepItButton = keep->Owner();
 
-    pf::ui::ButtonLook flat;
-    flat.face = Vec4(0.f, 0.f, 0.f, 0.25f);
-    flat.edgeDepth = 0.f;
-    flat.label = Look(56.f);
-    pf::Button* skip = pf::ui::MakeButton(popup.panel, "No thanks", Vec2(420.f, 110.f), flat);
+    pf::Button* skip = FlatButton(popup.panel, "No thanks", Vec2(420.f, 110.f));
     skip->Owner()->SetName("NoThanks");
     skip->Rect()->Place(Vec2(0.5f, 0.f), Vec2(0.f, 70.f), Vec2(420.f, 110.f));
     Bind(skip, screen, &CanvasPopup::OnClickNoThanksButton);

@@ -116,7 +116,7 @@ UICanvas* CanvasSetting::Template() {
     pf::Canvas* canvas = pf::ui::MakeCanvas("CanvasSetting", kSettingOrder);
     auto* screen = canvas->Owner()->AddComponent<CanvasSetting>();
     const Popup popup = MakePopup(canvas, Vec2(860.f, 1000.f), Vec2(0.f, 120.f));
-    popup.panel->color = Vec4(0.22f, 0.3f, 0.5f, 1.f);
+    popup.panel->color = kPopupPanel;
     screen->panel = popup.panel->GetTransform();
     Title(popup.panel, "SETTINGS", -90.f);
     Row(popup.panel, screen, "Sound", "\xE2\x99\xAA", -260.f, screen->soundOpenButton, screen->soundCloseButton,  // ♪

@@ -394,3 +394,36 @@ pf::Transform* LightRays(pf::Component* parent, float size, pf::Vec4 color) {
 }
 
 }  // namespace ScreenKit
+
+namespace ScreenKit {
+
+pf::Button* AdButton(pf::Component* parent, const std::string& label, Vec2 size, Vec4 face, float labelSize) {
+    pf::Button* button = Button(parent, "", size, face, {});
+    const float disc = size.y * 0.6f;
+    pf::Image* play = pf::ui::MakeImage(button, "Play", Vec2(disc), face == kPurple ? pf::ui::kWhite : kPurple, pf::Shape2D::Circle);
+    play->Rect()->Place(Vec2(0.f, 0.5f), Vec2(size.y * 0.25f, 0.f), Vec2(disc));
+    play->raycastTarget = false;
+    pf::ui::MakeIcon(play, "\xE2\x96\xB6", Vec2(disc * 0.55f), face == kPurple ? kPurple : pf::ui::kWhite);  // ▶
+    const Vec2 textSize(size.x - disc - size.y * 0.5f, size.y * 0.8f);
+    pf::Text* text = pf::ui::MakeText(button, label, Look(labelSize), textSize);
+    text->Rect()->Place(Vec2(1.f, 0.5f), Vec2(-size.y * 0.2f, 0.f), textSize);
+    return button;
+}
+
+pf::Button* FlatButton(pf::Component* parent, const std::string& label, Vec2 size) {
+    pf::ui::ButtonLook flat;
+    flat.face = Vec4(0.f, 0.f, 0.f, 0.25f);
+    flat.edgeDepth = 0.f;
+    flat.label = Look(56.f);
+    return pf::ui::MakeButton(parent, label, size, flat);
+}
+
+pf::TweenHandle SpinForever(pf::Transform* t, float seconds) {
+    if (!t) return {};
+    t->SetLocalEuler(pf::Vec3(0.f));
+    return pf::Tween::LocalRotate(t, pf::Vec3(0.f, 0.f, 360.f), seconds, pf::RotateMode::Beyond360)
+        .SetEase(pf::Ease::Linear)
+        .SetLoops(-1, pf::LoopType::Incremental);
+}
+
+}  // namespace ScreenKit

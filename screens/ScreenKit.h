@@ -172,3 +172,14 @@ pf::GameObject* LockIcon(pf::Component* parent, float size, pf::Vec4 color);
 // Rays of light behind a prize, turning: a soft disc and eight long thin beams.
 pf::Transform* LightRays(pf::Component* parent, float size, pf::Vec4 color);
 }  // namespace ScreenKit
+
+namespace ScreenKit {
+inline constexpr pf::Vec4 kPopupPanel{0.22f, 0.3f, 0.5f, 1.f};
+// A button that plays a rewarded ad: a play disc at its left and the label at its right.
+pf::Button* AdButton(pf::Component* parent, const std::string& label, pf::Vec2 size, pf::Vec4 face = pf::ui::kGreen,
+                     float labelSize = 72.f);
+// The quiet "No thanks": a flat, darkened button without an edge.
+pf::Button* FlatButton(pf::Component* parent, const std::string& label, pf::Vec2 size);
+// Turns a transform's z through 360° every `seconds`, for ever (the lights behind prizes).
+pf::TweenHandle SpinForever(pf::Transform* t, float seconds);
+}  // namespace ScreenKit
