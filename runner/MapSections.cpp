@@ -129,7 +129,9 @@ void BuildStartPath(MapInstance& map, const StartShittyPathData& s, const PathSa
         start->checkPointList.push_back(Point(root, "CheckPoint " + std::to_string(k), s.checkPointList[k]));
     for (size_t k = 0; k < s.jumpPointList.size(); ++k) {
         start->jumpPointList.push_back(Point(root, "JumpPoint " + std::to_string(k), s.jumpPointList[k]));
-        LandingPad(root, s.jumpPointList[k], EulerAt(track, Project(track, s.jumpPointList[k]).along), road);
+        // The last landing is on the road again.
+        if (k + 1 < s.jumpPointList.size())
+            LandingPad(root, s.jumpPointList[k], EulerAt(track, Project(track, s.jumpPointList[k]).along), road);
     }
     if (s.endMarker) {
         StartShittyPath* end = Marker(root, "StartPath End", *s.endMarker, road);
@@ -154,7 +156,7 @@ std::vector<std::pair<float, float>> MainRoadGaps(const MapRecord& r, const Path
         if (s.endMarker) gaps.push_back({from, Project(track, s.endMarker->position).along});
     } else if (!s.checkPointList.empty()) {
         // The road stops at the take-off and starts again at the last landing.
-        gaps.push_back({from + 1.f, Project(track, s.checkPointList.back()).along - kPadRadius});
+        gaps.push_back({from + 1.f, Project(track, s.checkPointList.back()).along - 1.f});
     }
     gaps.erase(std::remove_if(gaps.begin(), gaps.end(), [](const auto& g) { return g.second <= g.first; }), gaps.end());
     return gaps;

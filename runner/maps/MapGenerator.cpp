@@ -372,7 +372,7 @@ private:
 
     // A side road beside the main one, at the same height, with orbs for the player who takes it.
     void BuildSubRoad(float at, float len, int side) {
-        constexpr float kEntrance = 4.2f, kBeside = 6.5f, kRejoin = 2.6f, kBend = 14.0f;
+        constexpr float kEntrance = 4.2f, kBeside = 9.5f, kRejoin = 2.6f, kBend = 16.0f;   // apart from the main road
         auto sideAt = [&](float u) {
             if (u < kBend) return Lerp(kEntrance, kBeside, 0.5f - 0.5f * std::cos(kPi * u / kBend));
             if (u > len - kBend) return Lerp(kBeside, kRejoin, 0.5f - 0.5f * std::cos(kPi * (u - (len - kBend)) / kBend));

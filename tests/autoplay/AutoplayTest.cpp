@@ -4,7 +4,10 @@
 #include "data/DataManager.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/core/Engine.h"
+#include "runner/LevelManager.h"
+#include "runner/MapInstance.h"
 #include "runner/PlayerBalls.h"
+#include "runner/SubPath.h"
 #include "runner/PlayerCon.h"
 #include "scenes/GameSystems.h"
 #include "scenes/SceneList.h"
@@ -81,6 +84,22 @@ TEST_F(Autoplay, ALostLevelIsPlayedAgain) {
     EXPECT_EQ(retry.map, lost.map);
     EXPECT_TRUE(retry.reachedEnd);
     EXPECT_EQ(AutoplayDirector::Line(lost).rfind("level=0 map=0 ending=Original result=lose cause=zero score=0 frames=", 0), 0u);
+}
+
+// Map 4 teaches the side road: its orbs pay, so the bot steers over the entrance and takes it.
+TEST_F(Autoplay, TheBotTakesASideRoadThatPays) {
+    Start(5);
+    const auto taken = [] {
+        const LevelManager* levels = LevelManager::Ins();
+        if (!levels || levels->level != 4 || !levels->CurMap) return false;
+        const SubPath* sub = levels->CurMap->GetComponentInChildren<SubPath>();
+        return sub && sub->isTrigger;
+    };
+    EXPECT_TRUE(backend.RunUntil([&] { return taken() || director->Done(); }, 60 * 60 * 30));
+    EXPECT_TRUE(taken());
+    PlayAll();
+    ASSERT_TRUE(director->Done());
+    EXPECT_TRUE(director->results[4].reachedEnd);
 }
 
 }  // namespace
