@@ -222,6 +222,8 @@ GameObject* Chest() {
     chest->collideFX = Burst(root, "Collide", Vec3(0.f, 1.f, -1.5f), Vec4(1.f), Vec4(1.f, 0.9f, 0.5f, 1.f), 40, 6.f);
     chest->moneyFX[0] = Burst(root, "Coins", Vec3(0.f, 2.2f, 0.f), Vec4(1.f, 0.82f, 0.15f, 1.f), Vec4(1.f, 0.95f, 0.5f, 1.f), 60, 11.f);
     chest->moneyFX[1] = Burst(root, "Sparkle", Vec3(0.f, 2.6f, 0.f), Vec4(1.f, 1.f, 0.7f, 1.f), Vec4(1.f), 30, 6.f, true);
+    chest->moneyFX[1]->looping = false;
+    chest->moneyFX[1]->duration = 2.f;
     return go;
 }
 
@@ -319,7 +321,9 @@ NewEnding* BuildNewEnding() {
     for (int i = 0; i < 2; ++i) {
         pf::ParticleSystem* fw = Burst(ending->end1->GetTransform(), "Firework", Vec3(i == 0 ? -6.f : 6.f, 1.f, 12.f), colours[i][0],
                                        colours[i][1], 80, 16.f, true);
-        fw->duration = 2.5f;
+        // One long cycle while the ball rolls down the road; nothing burns on behind the end screen.
+        fw->looping = false;
+        fw->duration = 4.f;
         fw->emissionRate = 30.f;
         fw->coneAngle = 20.f;
         ending->fireworks.push_back(fw);
