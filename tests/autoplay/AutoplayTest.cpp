@@ -102,4 +102,23 @@ TEST_F(Autoplay, TheBotTakesASideRoadThatPays) {
     EXPECT_TRUE(director->results[4].reachedEnd);
 }
 
+TEST_F(Autoplay, TheFirstTenLevelsPlayEveryEndingAndEachPaysWhatItEarned) {
+    Start(10);
+    PlayAll();
+    ASSERT_TRUE(director->Done());
+    bool played[3] = {false, false, false};
+    int money = 0;
+    for (const AutoplayResult& r : director->results) {
+        SCOPED_TRACE(AutoplayDirector::Line(r));
+        ASSERT_TRUE(r.reachedEnd);
+        played[int(r.ending)] = true;
+        EXPECT_GT(r.earned, 0);
+        // The end screen pays ⌊Income × EarnedMoney⌋, income 1 in a new game (more when its offer
+        // is taken).
+        EXPECT_GE(r.money, money + r.earned);
+        money = r.money;
+    }
+    EXPECT_TRUE(played[0] && played[1] && played[2]) << "wall, checkpoint road and kick-ball road";
+}
+
 }  // namespace

@@ -93,11 +93,12 @@ protected:
     }
 
     // Runs the level to its ending and gives the ball `score` as the ending starts.
-    void RunToEnding(int score) {
+    void RunToEnding(int score, float powerLeft = 0.f) {
         ASSERT_TRUE(PlayerCon::SwitchToRunning());
         Player().playerBall->SetScore(kRunScore);
         backend.Step();
         // Straight to the end of the track: the endings, not the track, are under test here.
+        Player().PowerTimeLeft = powerLeft;
         Player().runningState->curRunningTween.Complete();
         ASSERT_TRUE(backend.RunUntil([this] { return InBonus(); }, 60 * 120)) << "the run never reached its ending";
         Player().playerBall->SetScore(score);
@@ -311,5 +312,18 @@ TEST_F(EndingTest, AShortKickRoadHasNoCreatures) {
     ending->SpawnCreature();
     EXPECT_TRUE(ending->poorCreatureList.empty());
 }
+
+class PowerOnEntry : public EndingTest, public testing::WithParamInterface<int> {};
+
+TEST_P(PowerOnEntry, APowerBoostStillRunningSlowsTheWallEndingOnly) {
+    const int map = GetParam();
+    Start(map);
+    RunToEnding(50, 0.5f);
+    const float scale = pf::Time().timeScale;
+    if (map == kWallMap) EXPECT_FLOAT_EQ(scale, PlayerBonusState::kPowerTimeScale);
+    else EXPECT_NE(scale, PlayerBonusState::kPowerTimeScale);
+}
+
+INSTANTIATE_TEST_SUITE_P(Maps, PowerOnEntry, testing::Values(kWallMap, kCheckpointMap, kKickMap));
 
 }  // namespace
