@@ -124,9 +124,24 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     owner_->OnParentActivityChanged(wasActive);
 }
 
-void Transform::SetLocalPosition(const Vec3& p) { localPosition_ = p; MarkDirty(); }
-void Transform::SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); MarkDirty(); }
-void Transform::SetLocalScale(const Vec3& s) { localScale_ = s; MarkDirty(); }
+// Setting the value a transform already holds changes nothing, so it tells no one: rigs re-set
+// their frames every frame, and each change walks the whole subtree below.
+void Transform::SetLocalPosition(const Vec3& p) {
+    if (p == localPosition_) return;
+    localPosition_ = p;
+    MarkDirty();
+}
+void Transform::SetLocalRotation(const Quat& q) {
+    const Quat n = glm::normalize(q);
+    if (n == localRotation_) return;
+    localRotation_ = n;
+    MarkDirty();
+}
+void Transform::SetLocalScale(const Vec3& s) {
+    if (s == localScale_) return;
+    localScale_ = s;
+    MarkDirty();
+}
 
 void Transform::MarkDirty() {
     ++version_;
