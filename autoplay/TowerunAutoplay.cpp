@@ -12,6 +12,7 @@
 #include "runner/PlayerCon.h"
 #include "runner/PlayerInput.h"
 #include "runner/maps/TrackPath.h"
+#include "screens/CanvasPopup.h"
 #include "shell/MiniGameManager.h"
 #include "shell/UIManager.h"
 #include "towerun/CanvasEndGameTowerun.h"
@@ -91,17 +92,18 @@ void TowerunAutoplay::OnLateUpdate() {
     case Phase::Ending: {
         const LevelManagerTowerun* levels = LevelManagerTowerun::Instance.Get();
         if (current_.reachedEnd) {
+            // A new ball's popup over the end screen: leave it as a player would, without the ad.
+            if (auto* popup = OpenScreen<CanvasPopup>(UICanvasID::Popup)) {
+                if (popup->nothanksButton && popup->nothanksButton->ActiveInHierarchy())
+                    TapButton(popup->nothanksButton->GetComponent<pf::Button>());
+                return;
+            }
             auto* end = OpenScreen<CanvasEndGameTowerun>(UICanvasID::EndGameTowerun);
             if (!end || !end->nothanksButton || !end->nothanksButton->ActiveInHierarchy()) return;
             current_.earned = levels ? levels->EarnedMoney : 0;
             results.push_back(current_);
             if (onLevel) onLevel(current_);
             else std::printf("%s\n", Line(current_).c_str()), std::fflush(stdout);
-            if (Done()) {
-                phase_ = Phase::Done;
-                if (quitWhenDone) pf::App::Quit();
-                return;
-            }
             TapButton(end->nothanksButton->GetComponent<pf::Button>());
         } else {
             auto* lose = OpenScreen<CanvasLoseTowerun>(UICanvasID::LoseTowerun);
@@ -110,14 +112,11 @@ void TowerunAutoplay::OnLateUpdate() {
             results.push_back(current_);
             if (onLevel) onLevel(current_);
             else std::printf("%s\n", Line(current_).c_str()), std::fflush(stdout);
-            if (Done()) {
-                phase_ = Phase::Done;
-                if (quitWhenDone) pf::App::Quit();
-                return;
-            }
             TapButton(lose->retryButton);
         }
-        phase_ = Phase::Leaving;
+        // The next round starts with the reloaded scene; after the last one the bot waits there.
+        phase_ = Done() ? Phase::Done : Phase::Leaving;
+        if (Done() && quitWhenDone) pf::App::Quit();
         break;
     }
     case Phase::Leaving:

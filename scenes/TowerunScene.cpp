@@ -3,6 +3,8 @@
 // scene's slots (GameSystems); the mode starts through the switcher's InitTowerunMode.
 #include "scenes/SceneList.h"
 
+#include "screens/ScreenLinks.h"
+#include "shell/UIManager.h"
 #include "towerun/CanvasEndGameTowerun.h"
 #include "towerun/CanvasGameplayTowerun.h"
 #include "towerun/CanvasHomeTowerun.h"
@@ -20,6 +22,12 @@ void FillTowerunSlots(TowerunContent& content) {
     AddScreen(UICanvasID::EndGameTowerun, CanvasEndGameTowerun::Template);
     AddScreen(UICanvasID::LoseTowerun, CanvasLoseTowerun::Template);
     TowerunRig::InstallLevelHook();
+    // The new-ball popup closing in this scene lets the end screen count its reward up.
+    ScreenLinks::miniGamePopupClosed = [] {
+        UIManager* ui = UIManager::Ins();
+        if (!ui || !ui->IsUICanvasOpened(UICanvasID::EndGameTowerun)) return;
+        if (auto* end = ui->GetUICanvas<CanvasEndGameTowerun>(UICanvasID::EndGameTowerun)) end->IsPopup = false;
+    };
     SceneSlots& slots = Slots(Scene::Towerun);
     slots.levelManager = [&content] { TowerunRig::BuildLevelSide(content); };
     slots.playerCon = [] { TowerunRig::BuildPlayerSide(); };

@@ -20,7 +20,7 @@
 #include "towerun/CameraManager.h"
 #include "towerun/LevelManagerTowerun.h"
 #include "towerun/TowerunAnalytics.h"
-#include "towerun/TowerunLinks.h"
+#include "towerun/TowerunAds.h"
 
 #include <charconv>
 #include <cmath>
@@ -75,7 +75,7 @@ bool CanvasEndGameTowerun::CheckShowAds() {
     const GameData* data = Record();
     const int level = data ? data->level : 0;
     if (level == 0) return false;
-    return level != 1 || TowerunLinks::Ask(TowerunLinks::isShowAdsInLv1_2, false);
+    return level != 1 || TowerunAds::IsShowAdsInLv1_2();
 }
 
 BallId CanvasEndGameTowerun::GetCurrentTargetUnlockBall() {
@@ -92,9 +92,9 @@ void CanvasEndGameTowerun::OnOpenCanvas() {
     GameData* data = Record();
     if (!data) return;
     TowerunAnalytics::SendEnd(data->towerun_LevelIndex, true, &data->levelCheckPointEnd_1);
-    if (CheckShowAds() && TowerunLinks::showInterstitial) {
+    if (CheckShowAds()) {
         if (GameManager* game = GameManager::Ins()) game->PauseGame();
-        TowerunLinks::showInterstitial("End game ", [] {
+        TowerunAds::ShowInterstitial("End game ", [] {
             if (GameManager* game = GameManager::Ins()) game->UnpauseGame();
         });
     }
@@ -136,7 +136,7 @@ void CanvasEndGameTowerun::OnOpenCanvas() {
         UpdateMoneyEarned();
     }
 
-    TowerunLinks::Call(TowerunLinks::showBanner);
+    TowerunAds::ReShowBanner();
     if (CameraManager* cams = CameraManager::Instance.Get()) {
         if (cams->modelCam) cams->modelCam->enabled = true;
         if (cams->mainCam) cams->mainCam->enabled = false;
@@ -155,7 +155,7 @@ void CanvasEndGameTowerun::ShowNoThanksAfter(float seconds) {
 void CanvasEndGameTowerun::CalculatePercent() {
     GameData* data = Record();
     if (!data) return;
-    const int gap = TowerunLinks::Ask(TowerunLinks::baseBallAddictionUnlockGap, kDefaultUnlockGap);
+    const int gap = TowerunAds::UnlockGap();
     int per = Percent(data->baseUnlockLevel, gap);
     const int from = std::min(Percent(data->baseUnlockLevel - 1, gap), 100);
     pf::GameObject* block = BlockPanel;
@@ -173,13 +173,28 @@ void CanvasEndGameTowerun::CalculatePercent() {
     if (unlocks) UnlockHandle();
     const pf::Ref<CanvasEndGameTowerun> self(this);
     pf::Image* fill = ballImage;
-    pf::TweenHandle t = pf::Tween::Float(float(from) / 100.f, float(per) / 100.f, kProgressSeconds, [fill](float v) {
-                            if (fill) fill->fillAmount = v;
-                        }).SetTarget(Owner());
-    // The new-ball popup belongs to the main screens; here the count-up follows the fill at once.
-    t.OnComplete([self] {
-        if (CanvasEndGameTowerun* s = self.Get()) s->UpdateMoneyEarned();
-    });
+    pf::Tween::Float(float(from) / 100.f, float(per) / 100.f, kProgressSeconds, [fill](float v) {
+        if (fill) fill->fillAmount = v;
+    })
+        .SetTarget(Owner())
+        .OnComplete([self, unlocks] {
+            CanvasEndGameTowerun* s = self.Get();
+            if (!s) return;
+            UIManager* ui = UIManager::Ins();
+            // The new ball's popup, when the scene has it; its closing clears IsPopup.
+            if (!unlocks || !ui || !ui->UICanvasReferenceDict.count(UICanvasID::Popup)) {
+                s->UpdateMoneyEarned();
+                return;
+            }
+            s->IsPopup = true;
+            ui->OpenUI(UICanvasID::Popup);
+            s->StartRoutine(s->WaitForPopupThenCount());
+        });
+}
+
+pf::Routine CanvasEndGameTowerun::WaitForPopupThenCount() {
+    co_await pf::WaitWhile{[this] { return IsPopup; }};
+    UpdateMoneyEarned();
 }
 
 void CanvasEndGameTowerun::UnlockHandle() {
@@ -236,17 +251,17 @@ void CanvasEndGameTowerun::OnClickClaimButton() {
     auto home = [self] {
         if (CanvasEndGameTowerun* s = self.Get()) s->ChangeToHome();
     };
-    if (!TowerunLinks::showRewardedAd) {
-        home();  // no ad service: no ad, no extra
-        return;
-    }
-    TowerunLinks::showRewardedAd(
+    TowerunAds::ShowRewardedAd(
         "Claim more money endgame",
-        [home, bonus] {
-            if (GameData* data = Record()) data->money += bonus;
+        [self, home, bonus] {
+            if (CanvasEndGameTowerun* s = self.Get()) s->PayClaim(bonus);
             home();
         },
         home);
+}
+
+void CanvasEndGameTowerun::PayClaim(int bonus) {
+    if (GameData* data = Record()) data->money += bonus;
 }
 
 void CanvasEndGameTowerun::OnClickNoThanksButton() {

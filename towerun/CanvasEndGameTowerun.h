@@ -28,7 +28,6 @@ public:
     static constexpr float kLightSeconds = 5.f;
     static constexpr float kPointerSwing = 400.f;     // the pointer swings between ±this
     static constexpr float kPointerSeconds = 0.9f;
-    static constexpr int kDefaultUnlockGap = 3;
 
     pf::Text* percentage = nullptr;
     pf::RectTransform* pointer = nullptr;
@@ -59,6 +58,8 @@ public:
 
     void OnClickClaimButton();
     void OnClickNoThanksButton();
+    // The extra a watched rewarded ad pays: `bonus` more saved money.
+    void PayClaim(int bonus);
     int GetMultipler();
     void UpdateMoneyClaimText();
     void CalculatePercent();
@@ -80,5 +81,6 @@ protected:
 private:
     void ChangeToHome();
     void ShowNoThanksAfter(float seconds);
+    pf::Routine WaitForPopupThenCount();
     pf::RoutineHandle noThanksTask_;
 };

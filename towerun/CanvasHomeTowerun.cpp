@@ -15,7 +15,7 @@
 #include "shell/UIManager.h"
 #include "towerun/CanvasGameplayTowerun.h"
 #include "towerun/TowerunAnalytics.h"
-#include "towerun/TowerunLinks.h"
+#include "towerun/TowerunAds.h"
 #include "towerun/TowerunScreenParts.h"
 
 #include <string>
@@ -72,7 +72,7 @@ bool CanvasHomeTowerun::CHeckAlphaUnlockable() {
 
 void CanvasHomeTowerun::CheckAlphaAvailable() {
     const GameData* data = Record();
-    const int cost = TowerunLinks::Ask(TowerunLinks::randomCost, kDefaultRandomCost);
+    const int cost = TowerunAds::RandomCost();
     const bool show = data && data->money >= cost && CHeckAlphaUnlockable();
     if (AlphaNotify) AlphaNotify->SetActive(show);
 }

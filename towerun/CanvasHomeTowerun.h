@@ -15,7 +15,6 @@ class CanvasHomeTowerun : public UICanvas {
 public:
     static constexpr float kHandFrom = -66.f, kHandTo = 77.f, kHandSeconds = 1.f;
     static constexpr float kShopSlide = 400.f, kShopSlideSeconds = 1.f;
-    static constexpr int kDefaultRandomCost = 1000;
 
     pf::GameObject* startObj = nullptr;
     pf::RectTransform* handRT = nullptr;

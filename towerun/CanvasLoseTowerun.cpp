@@ -12,7 +12,7 @@
 #include "shell/GameManagerHost.h"
 #include "shell/MiniGameManager.h"
 #include "towerun/TowerunAnalytics.h"
-#include "towerun/TowerunLinks.h"
+#include "towerun/TowerunAds.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ constexpr int kSortOrder = 40;
 
 void CanvasLoseTowerun::Open() {
     UICanvas::Open();
-    TowerunLinks::Call(TowerunLinks::hideBanner);
-    TowerunLinks::Call(TowerunLinks::showMediumRectangle);
+    TowerunAds::HideBanner();
+    TowerunAds::ShowCentredMediumRectangle();
 }
 
 void CanvasLoseTowerun::OnOpenCanvas() {
@@ -38,7 +38,7 @@ void CanvasLoseTowerun::ButtonRetry() {
     if (retrying_) return;
     retrying_ = true;
     if (AudioManager* audio = AudioManager::Ins()) audio->PlaySound(SoundType::StoreClick);
-    TowerunLinks::Call(TowerunLinks::showBanner);
+    TowerunAds::ReShowBanner();
     // On the game manager: it lives until the reload, this screen's routines would not matter.
     Timer::Schedule(GameManagerHost(), kReloadDelay, [] {
         if (MiniGameManager* switcher = MiniGameManager::Instance.Get()) switcher->ReloadCurrentScene();

@@ -103,7 +103,8 @@ void StackBall::SetRotate(int index) {
     if (!modelTransform) return;
     modelTransform->SetLocalRotation(pf::Quat(1.f, 0.f, 0.f, 0.f));
     const float turn = index % 2 == 0 ? 360.f : -360.f;  // neighbours roll opposite ways
-    rotateTweener = pf::Tween::LocalRotate(modelTransform, pf::Vec3(turn, 0.f, 0.f), ROTATE_DURATION, pf::RotateMode::Add)
+    // Angles as numbers from the reset rotation: one full turn a loop, no slerp a frame.
+    rotateTweener = pf::Tween::LocalRotate(modelTransform, pf::Vec3(turn, 0.f, 0.f), ROTATE_DURATION, pf::RotateMode::Beyond360)
                         .SetEase(pf::Ease::Linear)
                         .SetLoops(-1, pf::LoopType::Restart);
 }

@@ -1,6 +1,6 @@
 #include "towerun/TowerunAnalytics.h"
 
-#include "towerun/TowerunLinks.h"
+#include "monetization/AnalyticsManager.h"
 
 #include <algorithm>
 
@@ -24,16 +24,15 @@ bool FirstTime(int index, std::vector<int>& seen) {
 }  // namespace
 
 void SendStart(int index, std::vector<int>& started) {
-    TowerunLinks::Call(TowerunLinks::g_game_start_1, std::to_string(index), std::string(), std::string());
+    AnalyticsManager::g_game_start_1(std::to_string(index));
     if (FirstTime(index, started))
-        if (const auto label = CheckPointLabel(index)) TowerunLinks::Call(TowerunLinks::level_check_point_start_1, *label);
+        if (const auto label = CheckPointLabel(index)) AnalyticsManager::level_check_point_start_1(*label);
 }
 
 void SendEnd(int index, bool win, std::vector<int>* ended) {
-    TowerunLinks::Call(TowerunLinks::g_game_end_1, std::to_string(index), std::string(win ? "win" : "lose"), std::string(),
-                       std::string(), std::string());
+    AnalyticsManager::g_game_end_1(std::to_string(index), win ? "win" : "lose");
     if (win && ended && FirstTime(index, *ended))
-        if (const auto label = CheckPointLabel(index)) TowerunLinks::Call(TowerunLinks::level_check_point_end_1, *label);
+        if (const auto label = CheckPointLabel(index)) AnalyticsManager::level_check_point_end_1(*label);
 }
 
 }  // namespace TowerunAnalytics

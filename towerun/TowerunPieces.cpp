@@ -18,10 +18,12 @@ void ReportCoins(int amount) {
     if (DataManager* data = DataManager::Ins()) data->ChangeMoneyFake(amount);
 }
 
+// About the vertical from the piece's rest rotation (angles as numbers: a full turn a loop).
 pf::TweenHandle TurnForever(pf::Transform* t, float seconds) {
-    return pf::Tween::LocalRotate(t, pf::Vec3(0.f, 360.f, 0.f), seconds, pf::RotateMode::Add)
+    t->SetLocalRotation(pf::Quat(1.f, 0.f, 0.f, 0.f));
+    return pf::Tween::LocalRotate(t, pf::Vec3(0.f, 360.f, 0.f), seconds, pf::RotateMode::Beyond360)
         .SetEase(pf::Ease::Linear)
-        .SetLoops(-1, pf::LoopType::Incremental);
+        .SetLoops(-1, pf::LoopType::Restart);
 }
 
 }  // namespace

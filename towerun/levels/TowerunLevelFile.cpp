@@ -123,7 +123,7 @@ TowerunLevelLoad ParseTowerunLevel(std::string_view text, std::string_view sourc
     const std::string prefix = std::string(source) + ": ";
     json root = json::parse(text.begin(), text.end(), nullptr, false);
     if (root.is_discarded()) {
-        result.error = prefix + "not valid JSON";
+        result.error = prefix + "expected a JSON object, found text that is not valid JSON";
         return result;
     }
     Reader r;
