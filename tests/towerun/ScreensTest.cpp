@@ -77,12 +77,12 @@ TEST_F(Screens, AClaimWithoutAnAdGoesHomeWithoutTheExtraAndLoadsTheNextLevel) {
     Build(LevelSketch{}.Record(), [](GameData& d) { d.money = 0; });
     LevelManagerTowerun::Instance.Get()->EarnedMoney = 10;
     auto* end = UIManager::Ins()->OpenUI<CanvasEndGameTowerun>(UICanvasID::EndGameTowerun);
-    const Towerun* before = &Rider();
+    const pf::Ref<Towerun> before(&Rider());
     end->OnClickClaimButton();
     EXPECT_EQ(Data().money, 10);
     Seconds(0.3f);
     ASSERT_NE(Towerun::Instance.Get(), nullptr);
-    EXPECT_NE(Towerun::Instance.Get(), before);  // the scene was loaded again
+    EXPECT_EQ(before.Get(), nullptr);  // the scene was loaded again
     EXPECT_EQ(Data().towerun_LevelIndex, 1);
     EXPECT_EQ(Data().money, 10);                  // saved by the reload
     EXPECT_TRUE(UIManager::Ins()->IsUICanvasOpened(UICanvasID::HomeTowerun));
@@ -122,13 +122,13 @@ TEST_F(Screens, RetryingAfterALossReplaysTheSameLevel) {
     ASSERT_TRUE(Rider().isLost);
     Seconds(2.1f);
     ASSERT_TRUE(LoseOpen());
-    const Towerun* before = &Rider();
+    const pf::Ref<Towerun> before(&Rider());
     // The real lose screen, not the fixture's counter: tap its retry.
     auto* lose = static_cast<CanvasLoseTowerun*>(CanvasLoseTowerun::Template());
     lose->ButtonRetry();
     Seconds(0.3f);
     ASSERT_NE(Towerun::Instance.Get(), nullptr);
-    EXPECT_NE(Towerun::Instance.Get(), before);
+    EXPECT_EQ(before.Get(), nullptr);
     EXPECT_EQ(Data().towerun_LevelIndex, 4);
     EXPECT_EQ(Rider().Count(), 1);
 }
