@@ -44,6 +44,38 @@ TEST(Flags, ParsesValuesAndRejectsBadOnes) {
     EXPECT_EQ(o.windowHeight, 1280);
 }
 
+TEST(Flags, ServiceQaFlagsCheckTheirValues) {
+    const std::pair<std::vector<std::string>, bool> cases[] = {
+        {{"--ad-fill", "0"}, true},
+        {{"--ad-fill", "1.5"}, false},
+        {{"--ad-fill", "-0.1"}, false},
+        {{"--ad-fail", "load"}, true},
+        {{"--ad-fail", "display"}, true},
+        {{"--ad-fail", "both"}, false},
+        {{"--ad-seconds", "-1"}, false},
+        {{"--remote-timeout", "0"}, false},
+        {{"--consent-error", ""}, false},
+        {{"--consent-form", "--region-screen", "--debug-analytics"}, true},
+    };
+    for (const auto& [args, ok] : cases) {
+        const app::ParseResult r = app::ParseFlags(args);
+        EXPECT_EQ(r.error.empty(), ok) << args[0] << " -> " << r.error;
+    }
+    const app::Options o = app::ParseFlags({"--ad-fill", "0.25", "--ad-fail", "display", "--ad-seconds", "2",
+                                            "--remote-timeout", "1.5", "--geo-url", "http://127.0.0.1:9/geo",
+                                            "--consent-error", "offline", "--region-screen"})
+                               .options;
+    EXPECT_DOUBLE_EQ(*o.adFill, 0.25);
+    EXPECT_TRUE(o.adFailDisplay);
+    EXPECT_FALSE(o.adFailLoad);
+    EXPECT_DOUBLE_EQ(*o.adSeconds, 2.0);
+    EXPECT_DOUBLE_EQ(*o.remoteTimeout, 1.5);
+    EXPECT_EQ(o.geoUrl, "http://127.0.0.1:9/geo");
+    EXPECT_EQ(o.consentError, "offline");
+    EXPECT_TRUE(o.regionScreen);
+    EXPECT_NE(app::Usage().find("--ad-fill P"), std::string::npos);
+}
+
 struct ProgramRun {
     int exitCode;
     std::string out;
