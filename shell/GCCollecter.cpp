@@ -16,7 +16,7 @@ void GCCollecter::OnUpdate() {
     const float now = float(pf::Time().time);
     if (timer >= now) return;
     pf::Log::Info("GCCollecter: collect");
-    pf::TextRaster::ClearCache();
+    pf::TextRaster::SweepUnused();
     ++g_sweeps;
     timer = now + kInterval;
 }

@@ -44,6 +44,7 @@ struct Entry {
     std::string key;
     RasterText raster;
     size_t bytes = 0;
+    bool used = true;  // asked for since the last sweep
 };
 
 struct State {
@@ -351,6 +352,7 @@ RasterText Render(const std::string& utf8, const TextStyle& style) {
     std::string key = CacheKey(utf8, style);
     if (auto it = s.index.find(key); it != s.index.end()) {
         s.lru.splice(s.lru.begin(), s.lru, it->second);
+        it->second->used = true;
         return it->second->raster;
     }
     RasterText raster = Rasterise(utf8, style);
@@ -377,6 +379,20 @@ Vec2 Measure(const std::string& utf8, const TextStyle& style) {
 }
 
 uint64_t RasterCount() { return S().rasterCount; }
+
+void SweepUnused() {
+    State& s = S();
+    for (auto it = s.lru.begin(); it != s.lru.end();) {
+        if (it->used) {
+            it->used = false;
+            ++it;
+            continue;
+        }
+        s.bytes -= it->bytes;
+        s.index.erase(it->key);
+        it = s.lru.erase(it);
+    }
+}
 
 void ClearCache() {
     State& s = S();

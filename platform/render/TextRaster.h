@@ -36,6 +36,8 @@ bool Available();  // fonts found and SDL_ttf initialised
 // Empty text gives no texture, width 0 and the height of one line.
 uint64_t RasterCount();  // texts rasterised so far (cache misses); lets tests see the cache work
 void ClearCache();
+// Lets go of the rasters nobody asked for since the previous sweep; the rest stay cached.
+void SweepUnused();
 }  // namespace TextRaster
 
 }  // namespace pf

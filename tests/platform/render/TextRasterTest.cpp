@@ -45,6 +45,19 @@ TEST(TextRaster, TheSameTextAndStyleComeFromTheCache) {
     EXPECT_NE(TextRaster::Render("Level 7", Style()).texture, a.texture);
 }
 
+TEST(TextRaster, ASweepLetsGoOfTheRastersNobodyAskedForSinceTheLastOne) {
+    TextRaster::ClearCache();
+    const RasterText kept = TextRaster::Render("Kept", Style());
+    const RasterText dropped = TextRaster::Render("Dropped", Style());
+    TextRaster::SweepUnused();  // both were asked for since the start: both stay
+    EXPECT_EQ(TextRaster::Render("Kept", Style()).texture, kept.texture);
+    TextRaster::SweepUnused();  // only "Kept" was asked for again
+    const uint64_t before = TextRaster::RasterCount();
+    EXPECT_EQ(TextRaster::Render("Kept", Style()).texture, kept.texture);
+    EXPECT_NE(TextRaster::Render("Dropped", Style()).texture, dropped.texture);
+    EXPECT_EQ(TextRaster::RasterCount(), before + 1);
+}
+
 TEST(TextRaster, MeasureMatchesTheRasterAndOutlinesAddTheirWidthOnEachSide) {
     const char* texts[] = {"0", "Level 42", "\xE7\xAD\x89\xE7\xBA\xA7.1", "\xE9\x9A\x8F\xE6\x9C\xBA\xE8\xA7\xA3\xE9\x94\x81",
                            "A\nBB", "x \xE2\x88\x92 3"};
