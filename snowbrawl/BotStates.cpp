@@ -64,22 +64,17 @@ void BotPatrolState::SearchSnow(Bot& bot) {
     pf::PhysicsWorld* world = pf::PhysicsWorld::CurrentOrNull();
     if (!world) return;
     const pf::Transform* pivot = bot.charPivot;
-    // Every pile the box meets when pushed straight ahead without end: a sweep from the box's
-    // start as far as the world's query range, collecting all it overlaps on the way.
+    // Every pile the box meets when pushed straight ahead without end. Swept along its own
+    // forward axis, a box covers a longer box: one overlap query from the start to past the arena.
+    constexpr float kSearchRange = 60.f;
     const pf::Vec3 forward = pivot->Forward();
     const pf::Vec3 start = pivot->Position() + forward * forwardDis;
-    std::vector<pf::Collider*> found;
-    const float reach = 2.f * std::max(halfBoxSize.z, 0.05f);
-    constexpr float kSearchRange = 60.f;
-    for (float d = 0.f; d <= kSearchRange; d += reach) {
-        found.clear();
-        world->OverlapBox(start + forward * d, halfBoxSize, found, pivot->Rotation(), snowLm);
-        for (pf::Collider* c : found)
-            if (Snow* snow = Norvik::ExtensionMethod::ColliderEM::GetComponentFromCache<Snow>(c)) {
-                const bool known = std::any_of(snows.begin(), snows.end(), [snow](const pf::Ref<Snow>& s) { return s.Get() == snow; });
-                if (!known) snows.emplace_back(snow);
-            }
-    }
+    const pf::Vec3 swept(halfBoxSize.x, halfBoxSize.y, halfBoxSize.z + kSearchRange / 2.f);
+    static std::vector<pf::Collider*> found;
+    found.clear();
+    world->OverlapBox(start + forward * (kSearchRange / 2.f), swept, found, pivot->Rotation(), snowLm);
+    for (pf::Collider* c : found)
+        if (Snow* snow = Norvik::ExtensionMethod::ColliderEM::GetComponentFromCache<Snow>(c)) snows.emplace_back(snow);
 }
 
 bool BotPatrolState::SpotTarget(Bot& bot) {

@@ -6,6 +6,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pf {
@@ -25,6 +26,27 @@ void VirtualCamera::Snap() {
     if (follow) GetTransform()->SetPosition(follow->Position() + followOffset);
 }
 
+namespace {
+
+std::vector<VirtualCamera*>& LiveList() {
+    static std::vector<VirtualCamera*> live;
+    return live;
+}
+
+}  // namespace
+
+const std::vector<VirtualCamera*>& VirtualCamera::Live() { return LiveList(); }
+
+void VirtualCamera::OnEnable() {
+    auto& live = LiveList();
+    if (std::find(live.begin(), live.end(), this) == live.end()) live.push_back(this);
+}
+
+void VirtualCamera::OnDisable() {
+    auto& live = LiveList();
+    live.erase(std::remove(live.begin(), live.end(), this), live.end());
+}
+
 void CameraBrain::OnCreate() {
     if (!camera) camera = GetComponent<Camera>();
 }
@@ -33,8 +55,8 @@ void CameraBrain::OnLateUpdate() { Refresh(Time().deltaTime); }
 
 VirtualCamera* CameraBrain::Choose() const {
     VirtualCamera* best = nullptr;
-    for (VirtualCamera* v : Engine::Current().FindObjectsOfType<VirtualCamera>())
-        if (v->IsActiveAndEnabled() && (!best || v->priority > best->priority)) best = v;
+    for (VirtualCamera* v : VirtualCamera::Live())
+        if (!best || v->priority > best->priority) best = v;
     return best;
 }
 
@@ -42,7 +64,7 @@ void CameraBrain::Refresh(float dt) {
     if (!camera) return;
     VirtualCamera* next = Choose();
     if (!next) return;
-    for (VirtualCamera* v : Engine::Current().FindObjectsOfType<VirtualCamera>()) v->Advance(dt);
+    for (VirtualCamera* v : VirtualCamera::Live()) v->Advance(dt);
     if (next != active_.Get()) {
         // The first choice is taken at once; a change blends from wherever the camera is.
         if (active_.Get() && blendSeconds > 0.f) {

@@ -8,6 +8,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
 
+#include <vector>
+
 namespace pf {
 
 class Camera;
@@ -29,6 +31,13 @@ public:
     void Advance(float dt);
     // Places it at the target's offset at once.
     void Snap();
+
+    // The live (active and enabled) virtual cameras, in the order they went live.
+    static const std::vector<VirtualCamera*>& Live();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override { OnDisable(); }
 };
 
 class CameraBrain final : public Behaviour {

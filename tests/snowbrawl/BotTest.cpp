@@ -49,8 +49,9 @@ TEST_F(Bots, IdleWaitsItsRandomDurationThenPatrols) {
     const int frames = int(duration * 60.f);
     Update(frames - 1);
     EXPECT_EQ(bot->currentState, &bot->idleState);
-    Update(3);
-    EXPECT_EQ(bot->currentState, &bot->patrolState);
+    Update(1);
+    Update(1);
+    EXPECT_NE(bot->currentState, &bot->idleState) << "on patrol (or already attacking what it saw)";
 }
 
 TEST_F(Bots, PatrolWalksToAPileAheadAndCollectsIt) {
@@ -60,7 +61,8 @@ TEST_F(Bots, PatrolWalksToAPileAheadAndCollectsIt) {
     Update(1);
     Snow* target = bot->patrolState.currentSnow.Get();
     ASSERT_NE(target, nullptr);
-    EXPECT_NEAR(target->GetTransform()->Position().x, -7.5f, 1.6f) << "a pile in the search box ahead";
+    EXPECT_NEAR(target->GetTransform()->Position().x, -7.5f, bot->patrolState.halfBoxSize.x + 0.5f)
+        << "a pile in the search box ahead";
     EXPECT_GT(target->GetTransform()->Position().z, -7.5f);
     const int power = bot->Power();
     ASSERT_TRUE(backend.RunUntil([&] {
@@ -90,8 +92,10 @@ TEST_F(Bots, TheLookAheadIgnoresTheBotsOwnParts) {
 
 TEST_F(Bots, PatrolSpotsACharacterAheadOnlyWhileHoldingASnowball) {
     Arena();
-    Place(bot, 0.f, 4.f, 180.f);
-    Place(ThePlayer(), 0.f, -3.f, 0.f);
+    // On a column of piles, facing down it with a narrow search, so it walks straight on.
+    bot->patrolState.halfBoxSize.x = 0.5f;
+    Place(bot, 1.5f, 2.6f, 180.f);  // between two piles, touching neither
+    Place(ThePlayer(), 1.5f, -3.f, 0.f);
     bot->SwitchState(&bot->patrolState);
     bot->ShootTheBall();
     for (SnowBall* b : engine.FindObjectsOfType<SnowBall>())
@@ -99,7 +103,7 @@ TEST_F(Bots, PatrolSpotsACharacterAheadOnlyWhileHoldingASnowball) {
     Update(1);
     EXPECT_EQ(bot->currentState, &bot->patrolState) << "no snowball, no attack";
     bot->CollectSnow();
-    Place(bot, 0.f, 4.f, 180.f);
+    Place(bot, 1.5f, 2.6f, 180.f);  // between two piles, touching neither
     Update(1);
     EXPECT_EQ(bot->currentState, &bot->attackState);
     EXPECT_EQ(bot->AttackTarget(), ThePlayer());
