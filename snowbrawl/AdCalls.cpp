@@ -22,6 +22,8 @@ void Interstitial(const std::string& placement, std::function<void()> onFinish) 
 }
 
 void ShowBanner() {
+    // The banner comes back in place of the medium rectangle of the end and revive screens.
+    if (MediationManager* mediation = MediationManager::Ins()) mediation->HideMRECsAds();
     if (AdsManager* ads = AdsManager::Ins()) ads->ShowBanner();
 }
 

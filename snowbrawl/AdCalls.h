@@ -11,6 +11,7 @@ namespace AdCalls {
 
 void Rewarded(const std::string& placement, std::function<void()> onWatched, std::function<void()> onFailed);
 void Interstitial(const std::string& placement, std::function<void()> onFinish);
+// The banner shown again (the medium rectangle, if up, goes).
 void ShowBanner();
 // The banner hidden and the medium rectangle shown at the bottom centre (end and revive screens).
 void ShowMediumRectangle();

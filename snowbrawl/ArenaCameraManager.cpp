@@ -32,6 +32,9 @@ void ArenaCameraManager::SwitchToFollowVC(std::function<void()> OnComplete) {
             OnComplete();
         };
     }
+    // The brain must stand on the home camera first, or the switch would be a cut, not a blend,
+    // and the match would never start.
+    if (brain && !brain->ActiveVirtualCamera()) brain->Refresh(0.f);
     if (homeVC) homeVC->priority = 0;
 }
 

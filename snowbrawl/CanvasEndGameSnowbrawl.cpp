@@ -63,43 +63,44 @@ UICanvas* CanvasEndGameSnowbrawl::Template() {
     pf::Canvas* canvas = ui::MakeCanvas("CanvasEndGameSnowbrawl", kSortOrder);
     auto* screen = canvas->Owner()->AddComponent<CanvasEndGameSnowbrawl>();
     ui::MakeDim(canvas, 0.6f);
-    pf::Image* panel = ui::MakePanel(canvas, "Panel", Vec2(900.f, 900.f));
-    panel->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(0.f, 250.f), Vec2(900.f, 900.f));
+    // In the upper half: the medium rectangle takes the lower one.
+    pf::Image* panel = ui::MakePanel(canvas, "Panel", Vec2(900.f, 780.f));
+    panel->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(0.f, 520.f), Vec2(900.f, 780.f));
 
     ui::TextLook bannerLook;
     bannerLook.size = 120.f;
     bannerLook.outline = 8.f;
     bannerLook.color = ui::kGold;
     pf::Text* win = ui::MakeText(panel, "胜利!", bannerLook, Vec2(800.f, 170.f));
-    win->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, -130.f), Vec2(800.f, 170.f));
+    win->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, -30.f), Vec2(800.f, 170.f));
     screen->winBannerObj = win->Owner();
     bannerLook.color = Vec4(1.f, 0.45f, 0.5f, 1.f);
     pf::Text* lose = ui::MakeText(panel, "失败", bannerLook, Vec2(800.f, 170.f));
-    lose->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, -130.f), Vec2(800.f, 170.f));
+    lose->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, -30.f), Vec2(800.f, 170.f));
     screen->loseBannerObj = lose->Owner();
     ui::TextLook captionLook;
     captionLook.size = 48.f;
     pf::Text* caption = ui::MakeText(panel, "再试一次!", captionLook, Vec2(800.f, 80.f));
-    caption->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, -250.f), Vec2(800.f, 80.f));
+    caption->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, -190.f), Vec2(800.f, 80.f));
     screen->loseCaptionObj = caption->Owner();
 
     ui::TextLook rankLook;
     rankLook.size = 180.f;
     rankLook.outline = 10.f;
     screen->rankTmp = ui::MakeText(panel, "#1", rankLook, Vec2(600.f, 220.f));
-    screen->rankTmp->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(0.f, 40.f), Vec2(600.f, 220.f));
+    screen->rankTmp->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(0.f, 60.f), Vec2(600.f, 220.f));
     ui::TextLook scoreLook;
     scoreLook.size = 64.f;
     screen->scoreTmp = ui::MakeText(panel, "你分数: 0", scoreLook, Vec2(800.f, 100.f));
-    screen->scoreTmp->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(0.f, -120.f), Vec2(800.f, 100.f));
+    screen->scoreTmp->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(0.f, -80.f), Vec2(800.f, 100.f));
     scoreLook.color = ui::kGold;
     screen->bonusTmp = ui::MakeText(panel, "", scoreLook, Vec2(800.f, 100.f));
-    screen->bonusTmp->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(0.f, -230.f), Vec2(800.f, 100.f));
+    screen->bonusTmp->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(0.f, -170.f), Vec2(800.f, 100.f));
 
     const pf::Ref<CanvasEndGameSnowbrawl> self(screen);
     pf::Button* next = ui::MakeButton(panel, "继续", Vec2(480.f, 150.f), {}, [self] {
         if (CanvasEndGameSnowbrawl* s = self.Get()) s->ButtonContinue();
     });
-    next->Rect()->Place(Vec2(0.5f, 0.f), Vec2(0.f, 130.f), Vec2(480.f, 150.f));
+    next->Rect()->Place(Vec2(0.5f, 0.f), Vec2(0.f, 40.f), Vec2(480.f, 140.f));
     return screen;
 }

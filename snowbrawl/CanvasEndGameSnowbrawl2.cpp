@@ -118,9 +118,10 @@ void CanvasEndGameSnowbrawl2::OnOpenCanvas() {
     SetShown(moneyMultipleObject, false);
     if (moneyEarnedText) moneyEarnedText->SetText("0");
 
-    const int earned = LevelManagerSnowbrawl::InstanceExist() ? LevelManagerSnowbrawl::Instance.Get()->EarnedMoney : 0;
+    // Read before paying: the payment is itself a money change the level manager counts.
+    earned_ = LevelManagerSnowbrawl::InstanceExist() ? LevelManagerSnowbrawl::Instance.Get()->EarnedMoney : 0;
     income = float(data ? data->incomeMoneyValue : 0) * 0.05f + 1.f;
-    finalBonus = int(std::floor(income * float(earned)));
+    finalBonus = int(std::floor(income * float(earned_)));
     if (DataManager* manager = DataManager::Ins()) manager->ChangeMoney(finalBonus);
 
     if (pointer) {
@@ -187,7 +188,7 @@ void CanvasEndGameSnowbrawl2::Progress() {
 
 void CanvasEndGameSnowbrawl2::UpdateMoneyEarned() {
     if (moneyMultipleText) moneyMultipleText->SetText("x " + Shortest(income));
-    const int earned = LevelManagerSnowbrawl::InstanceExist() ? LevelManagerSnowbrawl::Instance.Get()->EarnedMoney : 0;
+    const int earned = earned_;
     const GameData* data = Record();
     const bool withIncome = data && data->incomeMoneyValue != 0;
     const pf::Ref<CanvasEndGameSnowbrawl2> self(this);
@@ -260,10 +261,12 @@ UICanvas* CanvasEndGameSnowbrawl2::Template() {
     pf::Canvas* canvas = ui::MakeCanvas("CanvasEndGameSnowbrawl2", kSortOrder);
     auto* screen = canvas->Owner()->AddComponent<CanvasEndGameSnowbrawl2>();
     const pf::Ref<CanvasEndGameSnowbrawl2> self(screen);
-    ui::MakeDim(canvas, 0.6f);
+    // A backdrop of its own: the arena camera is off while this screen shows.
+    pf::Image* back = ui::MakeImage(canvas, "Backdrop", Vec2(0.f), Vec4(0.2f, 0.55f, 0.85f, 1.f));
+    back->Rect()->Stretch();
 
     pf::Image* light = ui::MakeIcon(canvas, "\xE2\x9C\xB9", Vec2(900.f), Vec4(1.f, 0.9f, 0.5f, 0.35f));  // ✹
-    light->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(0.f, 420.f), Vec2(900.f));
+    light->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(0.f, 330.f), Vec2(900.f));
     light->raycastTarget = false;
     screen->lightTf = light->GetTransform();
 
@@ -272,16 +275,16 @@ UICanvas* CanvasEndGameSnowbrawl2::Template() {
     titleLook.outline = 8.f;
     titleLook.color = ui::kGold;
     pf::Text* win = ui::MakeText(canvas, "胜利!", titleLook, Vec2(900.f, 170.f));
-    win->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, -260.f), Vec2(900.f, 170.f));
+    win->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, -150.f), Vec2(900.f, 170.f));
     screen->winTitleObj = win->Owner();
     titleLook.color = Vec4(1.f, 0.45f, 0.5f, 1.f);
     pf::Text* lose = ui::MakeText(canvas, "失败", titleLook, Vec2(900.f, 170.f));
-    lose->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, -260.f), Vec2(900.f, 170.f));
+    lose->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, -150.f), Vec2(900.f, 170.f));
     screen->loseTitleObj = lose->Owner();
 
     // The next ball's progress: a ring filling behind its percentage.
     pf::GameObject* progress = ui::MakeObject("Progress", canvas);
-    progress->GetComponent<pf::RectTransform>()->Place(Vec2(0.5f, 0.5f), Vec2(0.f, 420.f), Vec2(360.f));
+    progress->GetComponent<pf::RectTransform>()->Place(Vec2(0.5f, 0.5f), Vec2(0.f, 330.f), Vec2(360.f));
     pf::Image* shadow = ui::MakeImage(progress->GetComponent<pf::RectTransform>(), "Shadow", Vec2(320.f), Vec4(0.2f, 0.25f, 0.4f, 0.9f), pf::Shape2D::Circle);
     shadow->raycastTarget = false;
     const ui::Bar fillBar = ui::MakeBar(progress->GetComponent<pf::RectTransform>(), "Fill", Vec2(300.f, 40.f), Vec4(0.f, 0.f, 0.f, 0.4f), Vec4(0.4f, 0.85f, 1.f, 1.f));

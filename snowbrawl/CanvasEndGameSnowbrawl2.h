@@ -61,4 +61,5 @@ private:
     pf::TweenHandle swing_, count_, light_, fill_;
     pf::RoutineHandle nothanksTask_;
     bool leaving_ = false;
+    int earned_ = 0;  // the match's coins as they were before this screen paid them
 };

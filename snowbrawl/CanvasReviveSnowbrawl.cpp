@@ -80,25 +80,26 @@ UICanvas* CanvasReviveSnowbrawl::Template() {
     auto* screen = canvas->Owner()->AddComponent<CanvasReviveSnowbrawl>();
     const pf::Ref<CanvasReviveSnowbrawl> self(screen);
     ui::MakeDim(canvas, 0.6f);
-    pf::Image* panel = ui::MakePanel(canvas, "Panel", Vec2(860.f, 760.f));
-    panel->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(0.f, 200.f), Vec2(860.f, 760.f));
+    // All of it in the upper half: the medium rectangle takes the lower one.
+    pf::Image* panel = ui::MakePanel(canvas, "Panel", Vec2(860.f, 720.f));
+    panel->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(0.f, 540.f), Vec2(860.f, 720.f));
     ui::TextLook titleLook;
     titleLook.size = 100.f;
     titleLook.outline = 7.f;
     pf::Text* title = ui::MakeText(panel, "复活?", titleLook, Vec2(760.f, 150.f));
-    title->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, -120.f), Vec2(760.f, 150.f));
+    title->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, -40.f), Vec2(760.f, 150.f));
     ui::TextLook timeLook;
     timeLook.size = 130.f;
     timeLook.color = Vec4(0.45f, 0.85f, 1.f, 1.f);
     pf::Text* more = ui::MakeText(panel, "+15s", timeLook, Vec2(600.f, 170.f));
-    more->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(0.f, 40.f), Vec2(600.f, 170.f));
+    more->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(0.f, 60.f), Vec2(600.f, 170.f));
 
     ui::ButtonLook reviveLook;
     reviveLook.label.size = 60.f;
     pf::Button* revive = ui::MakeButton(panel, "复活", Vec2(520.f, 160.f), reviveLook, [self] {
         if (CanvasReviveSnowbrawl* s = self.Get()) s->ButtonRevive();
     });
-    revive->Rect()->Place(Vec2(0.5f, 0.f), Vec2(0.f, 150.f), Vec2(520.f, 160.f));
+    revive->Rect()->Place(Vec2(0.5f, 0.f), Vec2(0.f, 140.f), Vec2(520.f, 160.f));
     pf::Image* badge = ui::MakeImage(revive, "AdBadge", Vec2(70.f), Vec4(1.f, 0.8f, 0.16f, 1.f), pf::Shape2D::Circle);
     badge->Rect()->Place(Vec2(0.f, 0.5f), Vec2(70.f, 6.f), Vec2(70.f));
     badge->raycastTarget = false;
@@ -108,8 +109,8 @@ UICanvas* CanvasReviveSnowbrawl::Template() {
     ui::TextLook noLook;
     noLook.size = 52.f;
     noLook.color = Vec4(0.85f, 0.88f, 0.95f, 1.f);
-    pf::Text* noText = ui::MakeText(canvas, "不用了", noLook, Vec2(400.f, 100.f));
-    noText->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(0.f, -280.f), Vec2(400.f, 100.f));
+    pf::Text* noText = ui::MakeText(panel, "不用了", noLook, Vec2(400.f, 90.f));
+    noText->Rect()->Place(Vec2(0.5f, 0.f), Vec2(0.f, 30.f), Vec2(400.f, 90.f));
     auto* noButton = noText->Owner()->AddComponent<pf::Button>();
     noButton->onClick.AddListener([self] {
         if (CanvasReviveSnowbrawl* s = self.Get()) s->ButtonNoThanks();

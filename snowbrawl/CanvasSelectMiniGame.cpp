@@ -15,6 +15,8 @@
 #include "shell/MiniGameManager.h"
 #include "snowbrawl/AdCalls.h"
 
+#include <vector>
+
 namespace {
 
 using pf::Vec2;
@@ -141,16 +143,43 @@ struct Card {
     pf::GameObject* fresh;
 };
 
-Card MakeCard(pf::GameObject* row, float x, const char* title, const char* glyph, Vec4 color, std::function<void()> play) {
+struct Picture {
+    struct Disc {
+        Vec2 at;
+        float size;
+        Vec4 color;
+    };
+    std::vector<Disc> discs;
+};
+
+Picture BallStack() {
+    return {{{Vec2(0.f, -30.f), 170.f, Vec4(0.3f, 0.6f, 1.f, 1.f)},
+             {Vec2(0.f, 110.f), 150.f, Vec4(1.f, 0.85f, 0.2f, 1.f)},
+             {Vec2(0.f, 235.f), 130.f, Vec4(0.95f, 0.35f, 0.4f, 1.f)}}};
+}
+
+Picture Snowman() {
+    const Vec4 snow(1.f), coal(0.15f, 0.15f, 0.2f, 1.f);
+    return {{{Vec2(0.f, -20.f), 220.f, snow},
+             {Vec2(0.f, 150.f), 160.f, snow},
+             {Vec2(-28.f, 170.f), 22.f, coal},
+             {Vec2(28.f, 170.f), 22.f, coal},
+             {Vec2(0.f, 140.f), 26.f, Vec4(1.f, 0.55f, 0.15f, 1.f)}}};
+}
+
+Card MakeCard(pf::GameObject* row, float x, const char* title, const Picture& picture, Vec4 color, std::function<void()> play) {
     pf::Image* card = ui::MakePanel(row->GetComponent<pf::RectTransform>(), title, Vec2(860.f, 1100.f), color, 60.f);
     card->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(x, 0.f), Vec2(860.f, 1100.f));
     ui::TextLook titleLook;
     titleLook.size = 96.f;
     titleLook.outline = 7.f;
     ui::MakeText(card, title, titleLook, Vec2(800.f, 140.f))->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, -110.f), Vec2(800.f, 140.f));
-    pf::Image* picture = ui::MakeIcon(card, glyph, Vec2(380.f));
-    picture->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(0.f, 90.f), Vec2(380.f));
-    picture->raycastTarget = false;
+    // The picture: a stack of balls (Towerun) or a snowman (Snowbrawl), drawn from circles.
+    for (const Picture::Disc& d : picture.discs) {
+        pf::Image* disc = ui::MakeImage(card, "Disc", Vec2(d.size), d.color, pf::Shape2D::Circle);
+        disc->Rect()->Place(Vec2(0.5f, 0.5f), d.at, Vec2(d.size));
+        disc->raycastTarget = false;
+    }
     ui::TextLook levelLook;
     levelLook.size = 64.f;
     pf::Text* level = ui::MakeText(card, "等级1", levelLook, Vec2(600.f, 100.f));
@@ -188,9 +217,9 @@ UICanvas* CanvasSelectMiniGame::Template() {
     pf::GameObject* row = ui::MakeObject("ListGame", canvas);
     row->GetComponent<pf::RectTransform>()->Place(Vec2(0.5f, 0.5f), Vec2(0.f, 60.f), Vec2(1080.f, 1100.f));
     screen->listGameTf = row->GetTransform();
-    const Card towerun = MakeCard(row, 0.f, "TOWERUN", "\xE2\x9A\xBD", Vec4(0.95f, 0.55f, 0.3f, 1.f),  // ⚽
+    const Card towerun = MakeCard(row, 0.f, "TOWERUN", BallStack(), Vec4(0.95f, 0.55f, 0.3f, 1.f),
                                   call(&CanvasSelectMiniGame::ButtonPlay1));
-    const Card snowbrawl = MakeCard(row, DISTANCE, "SNOWBRAWL", "\xE2\x9B\x84", Vec4(0.35f, 0.6f, 0.95f, 1.f),  // ⛄
+    const Card snowbrawl = MakeCard(row, DISTANCE, "SNOWBRAWL", Snowman(), Vec4(0.35f, 0.6f, 0.95f, 1.f),
                                     call(&CanvasSelectMiniGame::ButtonPlay2));
     screen->stackBallLvTmp = towerun.level;
     screen->snowBrawlLvTmp = snowbrawl.level;

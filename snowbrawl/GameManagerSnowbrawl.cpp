@@ -38,6 +38,8 @@ int GameManagerSnowbrawl::BotCountForLevel(int levelIndex, int available) {
 }
 
 void GameManagerSnowbrawl::Init() {
+    if (initialized_) return;
+    initialized_ = true;
     // The match's own generator, drawn from the program's one: the same seed plays the same match.
     random.seed(std::uint32_t(pf::Random::Generator()()));
     if (SnowSpawner* spawner = SnowSpawner::Ins.Get()) spawner->SpawnSnow();

@@ -25,7 +25,7 @@ public:
     std::vector<Bot*> botActives;
     std::mt19937 random{1u};
 
-    // Once before the scene's first frame.
+    // Once before the scene's first frame (a second call does nothing).
     void Init();
     // The home screen's start button.
     void StartGame();
@@ -37,4 +37,7 @@ protected:
     void OnCreate() override;
     void OnStart() override { Init(); }
     void OnDestroy() override;
+
+private:
+    bool initialized_ = false;
 };

@@ -45,7 +45,8 @@ protected:
     }
 
     // The scene at `levelIndex`, after its first frame (set-up done, home screen open).
-    void Load(int levelIndex = 0) {
+    // With `settle` false it stops before the scene's first frame.
+    void Load(int levelIndex = 0, bool settle = true) {
         pf::Random::Seed(1);
         systems = std::make_unique<scenes::GameSystems>(engine, folder.Path(), scenes::Device::Headless,
                                                         std::string(NUMROLL_SOURCE_DIR) + "/content");
@@ -60,6 +61,7 @@ protected:
         ASSERT_NE(DataManager::Ins(), nullptr);
         Record().snowbrawl_LevelIndex = levelIndex;
         Record().snowbrawl_IsTutorial = false;
+        if (!settle) return;
         backend.Step();
         ASSERT_NE(Game(), nullptr);
         // The ad start-up (its app-open ad included) is over before a test pauses or asks for ads.

@@ -55,6 +55,13 @@ TEST_F(MatchFlow, TheClockShowsThirtyCountsDownInWaitsAndEndsAtZero) {
     EXPECT_FALSE(BotAt(0)->indicatorObj->ActiveSelf()) << "indicators hide at the end";
 }
 
+TEST_F(MatchFlow, StartPressedBeforeTheCamerasFirstFrameStillBlendsAndStarts) {
+    Load(0, /*settle=*/false);
+    Game()->Init();  // what the first frame does, then start at once
+    Home()->ButtonStart();
+    EXPECT_TRUE(backend.RunUntil([&] { return Level()->IsPlaying(); }, 600));
+}
+
 TEST_F(MatchFlow, PausingHoldsTheClock) {
     Load(0);
     HoldAll();

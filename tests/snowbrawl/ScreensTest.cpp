@@ -1,0 +1,124 @@
+// The reward screen's payout, the select screen's cards and its play buttons.
+#include "tests/snowbrawl/ArenaFixture.h"
+
+#include "data/Prefs.h"
+#include "platform/ui/Text.h"
+#include "snowbrawl/CanvasEndGameSnowbrawl.h"
+#include "snowbrawl/CanvasEndGameSnowbrawl2.h"
+#include "snowbrawl/CanvasReviveSnowbrawl.h"
+#include "snowbrawl/CanvasSelectMiniGame.h"
+
+namespace {
+
+class RewardScreen : public ArenaTest {
+protected:
+    // A match ended at `playerScore` to 1 after the player took down `takedowns` bots.
+    void Finish(int playerScore, int takedowns) {
+        Load(1);
+        HoldAll();
+        Start();
+        Record().incomeMoneyValue = 0;
+        for (int i = 0; i < takedowns; ++i) BotAt(i % 2)->HumanDown(ThePlayer());
+        ThePlayer()->SetScore(playerScore);
+        BotAt(0)->SetScore(1);
+        Level()->timeCounter = 0.01f;
+        ASSERT_TRUE(backend.RunUntil([&] { return IsOpen(UICanvasID::EndGameSnowbrawl) || IsOpen(UICanvasID::ReviveSnowbrawl); },
+                                     120));
+    }
+};
+
+TEST_F(RewardScreen, AWinPaysTheTakedownsAndTheBonusWhenTheRewardScreenOpens) {
+    Finish(3, 3);
+    ASSERT_TRUE(IsOpen(UICanvasID::EndGameSnowbrawl));
+    const int before = Record().money;
+    EXPECT_EQ(Level()->EarnedMoney, 3 * Bot::kTakedownCoins + CanvasEndGameSnowbrawl::kWinBonus);
+    EXPECT_EQ(Record().money, before) << "shown only until the reward screen";
+    UIManager::Ins()->GetUICanvas<CanvasEndGameSnowbrawl>(UICanvasID::EndGameSnowbrawl)->ButtonContinue();
+    ASSERT_TRUE(backend.RunUntil([&] { return IsOpen(UICanvasID::EndGameSnowbrawl2); }, 60 * 20));
+    EXPECT_EQ(Record().money, before + 95);
+    EXPECT_FALSE(IsOpen(UICanvasID::GameplaySnowbrawl));
+    Seconds(3.f);
+    auto* reward = UIManager::Ins()->GetUICanvas<CanvasEndGameSnowbrawl2>(UICanvasID::EndGameSnowbrawl2);
+    EXPECT_EQ(reward->moneyEarnedText->GetText(), "95") << "counts what was paid, not the payment counted again";
+    EXPECT_EQ(reward->moneyBonus, reward->GetMultipler() * 95);
+}
+
+TEST_F(RewardScreen, ALossPaysNothingAndReloadsTheScene) {
+    Finish(0, 1);
+    ASSERT_TRUE(IsOpen(UICanvasID::ReviveSnowbrawl));
+    const int before = Record().money;
+    Seconds(1.6f);
+    UIManager::Ins()->GetUICanvas<CanvasReviveSnowbrawl>(UICanvasID::ReviveSnowbrawl)->ButtonNoThanks();
+    auto* end = UIManager::Ins()->GetUICanvas<CanvasEndGameSnowbrawl>(UICanvasID::EndGameSnowbrawl);
+    ASSERT_FALSE(end->isWin);
+    const pf::Ref<GameManagerSnowbrawl> old(Game());
+    end->ButtonContinue();
+    ASSERT_TRUE(backend.RunUntil([&] { return Game() && Game() != old.Get(); }, 60 * 20)) << "the scene reloads";
+    EXPECT_EQ(Record().money, before);
+    EXPECT_EQ(Record().snowbrawl_LevelIndex, 1);
+}
+
+TEST(RewardUnlock, ProgressRoundsHalvesToEven) {
+    struct Case { int played, gap, percent; };
+    for (const Case c : {Case{1, 3, 33}, {2, 3, 67}, {3, 3, 100}, {1, 8, 12}, {3, 8, 38}, {5, 8, 62}, {1, 0, 100}})
+        EXPECT_EQ(CanvasEndGameSnowbrawl2::UnlockPercent(c.played, c.gap), c.percent) << c.played << "/" << c.gap;
+}
+
+class SelectScreen : public ArenaTest {
+protected:
+    CanvasSelectMiniGame* Open(int mainLevel) {
+        Record().level = mainLevel;
+        return UIManager::Ins()->OpenUI<CanvasSelectMiniGame>(UICanvasID::SelectMiniGame);
+    }
+};
+
+TEST_F(SelectScreen, CardsUnlockAtLevelsThreeAndSixAndShowNewUntilPlayed) {
+    Load(0);
+    struct Case { int level; bool lock1, lock2, new1, new2; };
+    for (const Case c : {Case{0, true, true, false, false}, {2, false, true, true, false}, {5, false, false, true, true}}) {
+        SCOPED_TRACE(c.level);
+        CanvasSelectMiniGame* select = Open(c.level);
+        ASSERT_NE(select, nullptr);
+        EXPECT_EQ(select->lockObj1->ActiveSelf(), c.lock1);
+        EXPECT_EQ(select->lockObj2->ActiveSelf(), c.lock2);
+        EXPECT_EQ(select->newMini_1_Object->ActiveSelf(), c.new1);
+        EXPECT_EQ(select->newMini_2_Object->ActiveSelf(), c.new2);
+        EXPECT_EQ(select->stackBallLvTmp->GetText(), "等级1");
+        EXPECT_EQ(select->miniGameIndex, 0);
+        select->Close();
+    }
+    Prefs::CurrentStore()->SetInt(CanvasSelectMiniGame::kPlayedTowerunKey, 1);
+    EXPECT_FALSE(Open(5)->newMini_1_Object->ActiveSelf()) << "played from its own button";
+}
+
+TEST_F(SelectScreen, ArrowsSlideTheCardsOnlyFromTheirSide) {
+    Load(0);
+    CanvasSelectMiniGame* select = Open(6);
+    select->ButtonLeft();
+    EXPECT_EQ(select->miniGameIndex, 0) << "no card to the left of the first";
+    select->ButtonRight();
+    EXPECT_EQ(select->miniGameIndex, 1);
+    EXPECT_TRUE(select->blockerObj->ActiveSelf());
+    Seconds(0.4f);
+    EXPECT_FALSE(select->blockerObj->ActiveSelf());
+    EXPECT_NEAR(select->listGameTf->LocalPosition().x, -CanvasSelectMiniGame::DISTANCE, 1e-3f);
+    select->ButtonRight();
+    EXPECT_EQ(select->miniGameIndex, 1);
+    select->ButtonLeft();
+    Seconds(0.6f);
+    EXPECT_NEAR(select->listGameTf->LocalPosition().x, 0.f, 1e-3f);
+}
+
+TEST_F(SelectScreen, AnUnknownCardDoesNothingAndPlayTwoMarksAndSwitchesToSnowbrawl) {
+    Load(0);
+    MiniGameManager::Instance.Get()->currentScene = Scene::Game;
+    CanvasSelectMiniGame* select = Open(6);
+    select->miniGameIndex = 7;
+    select->ButtonPlay();
+    EXPECT_EQ(MiniGameManager::Instance.Get()->currentScene, Scene::Game);
+    select->ButtonPlay2();
+    EXPECT_EQ(Prefs::CurrentStore()->GetInt(CanvasSelectMiniGame::kPlayedSnowbrawlKey), 1);
+    EXPECT_EQ(MiniGameManager::Instance.Get()->currentScene, Scene::Snowbrawl);
+}
+
+}  // namespace
