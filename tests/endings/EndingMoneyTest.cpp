@@ -10,6 +10,7 @@
 #include "endings/NewEnding.h"
 #include "endings/PlayerBonusState.h"
 #include "endings/PoorCreature.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -325,5 +326,58 @@ TEST_P(PowerOnEntry, APowerBoostStillRunningSlowsTheWallEndingOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, PowerOnEntry, testing::Values(kWallMap, kCheckpointMap, kKickMap));
+
+struct BlockCase {
+    int number;    // the block's number
+    int score;     // the ball's score when it meets the block
+    bool powered;  // a power boost is on
+    bool breaks;
+    int after;     // the ball's score after
+};
+
+class BlockRules : public EndingTest, public testing::WithParamInterface<BlockCase> {};
+
+TEST_P(BlockRules, ABlockBreaksOnlyUnderAStrictlyGreaterScoreAndAlwaysCostsItsNumber) {
+    const BlockCase& c = GetParam();
+    Start(kWallMap);
+    BreakBlock* block = BreakBlockBuilder::Ins()->Blocks().front();
+    block->SetBlockDamage(c.number, block->parent);
+    Player().playerBall->SetScore(c.score);
+    Player().PowerTimeLeft = c.powered ? 0.5f : 0.f;
+    const int before = Levels().breakBlockDestroyed;
+    block->BreakHandle(*Player().playerBall);
+    EXPECT_EQ(!block->rootObject->ActiveSelf(), c.breaks);
+    EXPECT_EQ(Player().playerBall->Score, c.after);
+    // The first row has three normal blocks; a boost takes the whole row.
+    EXPECT_EQ(Levels().breakBlockDestroyed - before, c.breaks ? (c.powered ? 3 : 1) : 0);
+    if (c.powered) {
+        EXPECT_FALSE(block->parent->Owner()->ActiveSelf());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BlockRules,
+                         testing::Values(BlockCase{20, 20, false, false, 0}, BlockCase{20, 21, false, true, 1},
+                                         BlockCase{20, 5, true, true, 5}, BlockCase{2, 1, false, false, 0}));
+
+TEST_F(EndingTest, BlocksBrokenTogetherSoundOnceAndEachCounts) {
+    Start(kWallMap);
+    BreakBlockBuilder* wall = BreakBlockBuilder::Ins();
+    std::vector<BreakBlock*> five;
+    for (BreakBlock* b : wall->Blocks()) {
+        if (b->isBigger && five.empty()) five.push_back(b);
+    }
+    for (BreakBlock* b : wall->Blocks()) {
+        if (!b->isBigger && five.size() < 5) five.push_back(b);
+    }
+    ASSERT_EQ(five.size(), 5u);
+    Player().playerBall->SetScore(kRunScore);
+    BreakBlock::delay = -1.f;
+    pf::AudioSystem::Current().ClearRecords();
+    for (BreakBlock* b : five) b->BreakHandle(*Player().playerBall);
+    int sounds = 0;
+    for (const pf::AudioRecord& r : pf::AudioSystem::Current().Records()) sounds += r.clip.find("bonus") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(sounds, 1);
+    EXPECT_EQ(Levels().breakBlockDestroyed, 3 + 4);
+}
 
 }  // namespace
