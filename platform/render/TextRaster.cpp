@@ -44,7 +44,7 @@ struct Entry {
     std::string key;
     RasterText raster;
     size_t bytes = 0;
-    bool used = true;  // asked for since the last sweep
+    int idleSweeps = 0;  // sweeps since it was last asked for
 };
 
 struct State {
@@ -352,7 +352,7 @@ RasterText Render(const std::string& utf8, const TextStyle& style) {
     std::string key = CacheKey(utf8, style);
     if (auto it = s.index.find(key); it != s.index.end()) {
         s.lru.splice(s.lru.begin(), s.lru, it->second);
-        it->second->used = true;
+        it->second->idleSweeps = 0;
         return it->second->raster;
     }
     RasterText raster = Rasterise(utf8, style);
@@ -382,9 +382,12 @@ uint64_t RasterCount() { return S().rasterCount; }
 
 void SweepUnused() {
     State& s = S();
+    // A raster some text still holds is in use however long ago it was asked for. Two sweeps of
+    // grace for the others: a screen made again with the next level asks for the same texts.
+    constexpr int kIdleSweepsKept = 2;
     for (auto it = s.lru.begin(); it != s.lru.end();) {
-        if (it->used) {
-            it->used = false;
+        if (it->raster.texture && it->raster.texture.use_count() > 1) it->idleSweeps = -1;
+        if (++it->idleSweeps < kIdleSweepsKept) {
             ++it;
             continue;
         }

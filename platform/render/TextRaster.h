@@ -36,7 +36,7 @@ bool Available();  // fonts found and SDL_ttf initialised
 // Empty text gives no texture, width 0 and the height of one line.
 uint64_t RasterCount();  // texts rasterised so far (cache misses); lets tests see the cache work
 void ClearCache();
-// Lets go of the rasters nobody asked for since the previous sweep; the rest stay cached.
+// Lets go of the rasters no one holds and no one asked for since the sweep before the previous one.
 void SweepUnused();
 }  // namespace TextRaster
 

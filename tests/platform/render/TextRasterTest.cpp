@@ -45,17 +45,21 @@ TEST(TextRaster, TheSameTextAndStyleComeFromTheCache) {
     EXPECT_NE(TextRaster::Render("Level 7", Style()).texture, a.texture);
 }
 
-TEST(TextRaster, ASweepLetsGoOfTheRastersNobodyAskedForSinceTheLastOne) {
+TEST(TextRaster, ASweepLetsGoOfTheRastersNoOneHoldsOrAskedForInTwoSweeps) {
     TextRaster::ClearCache();
-    const RasterText kept = TextRaster::Render("Kept", Style());
-    const RasterText dropped = TextRaster::Render("Dropped", Style());
-    TextRaster::SweepUnused();  // both were asked for since the start: both stay
-    EXPECT_EQ(TextRaster::Render("Kept", Style()).texture, kept.texture);
-    TextRaster::SweepUnused();  // only "Kept" was asked for again
-    const uint64_t before = TextRaster::RasterCount();
-    EXPECT_EQ(TextRaster::Render("Kept", Style()).texture, kept.texture);
-    EXPECT_NE(TextRaster::Render("Dropped", Style()).texture, dropped.texture);
-    EXPECT_EQ(TextRaster::RasterCount(), before + 1);
+    const RasterText held = TextRaster::Render("Held", Style());  // a text on screen keeps its raster
+    TextRaster::Render("Asked", Style());
+    TextRaster::Render("Idle", Style());
+    const uint64_t rastered = TextRaster::RasterCount();
+    TextRaster::SweepUnused();
+    TextRaster::Render("Asked", Style());  // asked again between the sweeps
+    TextRaster::SweepUnused();
+    TextRaster::SweepUnused();
+    EXPECT_EQ(TextRaster::Render("Held", Style()).texture, held.texture) << "held: kept however long";
+    EXPECT_EQ(TextRaster::RasterCount(), rastered);
+    TextRaster::Render("Asked", Style());  // idle for two sweeps since it was asked: gone
+    TextRaster::Render("Idle", Style());   // idle for three: gone
+    EXPECT_EQ(TextRaster::RasterCount(), rastered + 2);
 }
 
 TEST(TextRaster, MeasureMatchesTheRasterAndOutlinesAddTheirWidthOnEachSide) {
