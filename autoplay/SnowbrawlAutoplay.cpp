@@ -6,6 +6,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/ui/UiSystem.h"
 #include "shell/MiniGameManager.h"
 #include "shell/UIManager.h"
 #include "snowbrawl/Bot.h"
@@ -121,6 +122,11 @@ pf::Vec3 SnowbrawlAutoplay::Goal(bool& throwNow) const {
 }
 
 void SnowbrawlAutoplay::Steer() {
+    // A finger that went down on a screen's button (the home screen still closing) lifts first.
+    if (pressed_ && pf::ui::IsPointerOverUi()) {
+        Release();
+        return;
+    }
     bool throwNow = false;
     const pf::Vec3 goal = Goal(throwNow);
     if (throwNow && pressed_) {

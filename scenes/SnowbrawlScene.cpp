@@ -2,12 +2,15 @@
 // cameras and match managers. Like Towerun it holds no scene switcher of its own.
 #include "scenes/SceneList.h"
 
+#include "shell/GameHooks.h"
 #include "snowbrawl/CanvasEndGameSnowbrawl.h"
 #include "snowbrawl/CanvasEndGameSnowbrawl2.h"
 #include "snowbrawl/CanvasGameplaySnowbrawl.h"
 #include "snowbrawl/CanvasHomeSnowbrawl.h"
 #include "snowbrawl/CanvasReviveSnowbrawl.h"
 #include "snowbrawl/CanvasSelectMiniGame.h"
+#include "snowbrawl/GameManagerSnowbrawl.h"
+#include "snowbrawl/Player.h"
 #include "snowbrawl/SnowbrawlArena.h"
 
 namespace scenes {
@@ -22,6 +25,9 @@ void InstallSnowbrawl(const SnowbrawlContent& content) {
     AddScreen(UICanvasID::EndGameSnowbrawl2, CanvasEndGameSnowbrawl2::Template);
     // The select screen lives in the main scene; its home screen opens it by this id.
     AddScreen(UICanvasID::SelectMiniGame, CanvasSelectMiniGame::Template);
+    GameHooks::changeSnowbrawlHuman = [] {
+        if (GameManagerSnowbrawl* game = GameManagerSnowbrawl::Ins.Get(); game && game->player) game->player->ChangeHuman();
+    };
     const SnowbrawlContent* arena = &content;
     Slots(Scene::Snowbrawl).extras = [arena] { BuildSnowbrawlArena(*arena); };
 }

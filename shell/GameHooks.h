@@ -44,6 +44,10 @@ inline std::function<void(MusicType music)> playMusic;
 inline std::function<void()> initTowerunLevel;     // LevelManagerTowerun.Init + SpawnCurrentLevel
 inline std::function<void()> playerInitTowerun;    // PlayerCon.OnInitTowerun
 
+// --- Snowbrawl -------------------------------------------------------------------------------
+// Player.ChangeHuman: the character shops' exit in the Snowbrawl scene rebuilds the fighter.
+inline std::function<void()> changeSnowbrawlHuman;
+
 // Calls a hook when it is set.
 template <class Fn, class... Args>
 void Call(const Fn& hook, Args&&... args) {

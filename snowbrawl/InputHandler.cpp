@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/ui/UiSystem.h"
 
 #include <glm/geometric.hpp>
 
@@ -16,9 +17,11 @@ void InputHandler::Refresh() {
     const uint64_t frame = pf::Time().frameCount;
     if (frame == g_frame) return;
     g_frame = frame;
-    g_down = pf::Input::GetPointerDown();
-    g_held = pf::Input::GetPointer();
-    g_up = pf::Input::GetPointerUp();
+    // A gesture on a button of the screens (settings) is not a walk, and its release no throw.
+    const bool onUi = pf::ui::IsPointerOverUi();
+    g_down = !onUi && pf::Input::GetPointerDown();
+    g_held = !onUi && pf::Input::GetPointer();
+    g_up = !onUi && pf::Input::GetPointerUp();
     if (g_down) mouseDownPos = pf::Input::PointerPosition();
     if (g_held) {
         mouseDir = pf::Input::PointerPosition() - mouseDownPos;

@@ -1,7 +1,8 @@
 #pragma once
 // The arena's touch input: the drag from where the finger went down, as a walking direction on
 // the ground (screen x along world x, screen y along world z) and as the raw pixel vector. Read
-// lazily once per frame, so every reader of a frame sees the same values.
+// lazily once per frame, so every reader of a frame sees the same values. Gestures that begin on
+// a screen's button belong to the button.
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
 

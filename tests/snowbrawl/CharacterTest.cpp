@@ -2,6 +2,9 @@
 #include "tests/snowbrawl/ArenaFixture.h"
 
 #include "platform/ui/Text.h"
+#include "runner/Human.h"
+#include "shell/GameHooks.h"
+#include "snowbrawl/HumanHolder.h"
 #include "snowbrawl/BallHolder.h"
 #include "snowbrawl/CharacterScore.h"
 #include "snowbrawl/SnowBall.h"
@@ -65,6 +68,17 @@ TEST_F(Characters, ATapWithoutMovingThrowsWithoutWalking) {
     EXPECT_EQ(ThePlayer()->Power(), 0);
     EXPECT_EQ(ThrownBalls(), 1);
     EXPECT_EQ(ThePlayer()->charPivot->Position(), before);
+}
+
+TEST_F(Characters, ATapOnTheSettingsButtonNeitherWalksNorThrows) {
+    Arena();
+    // The settings button, top left at the 1080×1920 reference (y up from the bottom).
+    backend.Press(pf::Vec2(160.f, 1920.f - 170.f));
+    Frames(2);
+    backend.Release();
+    Frames(1);
+    EXPECT_TRUE(ThePlayer()->HaveBall());
+    EXPECT_EQ(ThrownBalls(), 0);
 }
 
 TEST_F(Characters, DraggingWalksTheWayOfTheDragAtTheSameSpeedHoweverFar) {
@@ -255,6 +269,17 @@ TEST_F(Characters, KnockedDownCharactersNeitherWalkNorCollect) {
     EXPECT_FALSE(ThePlayer()->HaveBall());
     EXPECT_EQ(BotAt(0)->Score(), 0) << "HumanDown alone scores nothing: the hit does";
     EXPECT_EQ(Level()->EarnedMoney, 0) << "a player knocked down pays nothing";
+}
+
+TEST_F(Characters, TheShopsExitHookRebuildsThePlayersRiderFromTheSavedChoice) {
+    Arena();
+    Record().curAplhabet = ItemId::K;
+    const pf::Ref<pf::GameObject> old(ThePlayer()->human->Owner());
+    GameHooks::Call(GameHooks::changeSnowbrawlHuman);
+    Frames(1);
+    EXPECT_EQ(old.Get(), nullptr);
+    EXPECT_EQ(ThePlayer()->humanHolder->HumanId, int(ItemId::K));
+    EXPECT_NE(ThePlayer()->human, nullptr);
 }
 
 TEST_F(Characters, SnowWithoutASnowballGivesANewOneAtTheSamePower) {
