@@ -122,3 +122,23 @@ TEST_F(SelectScreen, AnUnknownCardDoesNothingAndPlayTwoMarksAndSwitchesToSnowbra
 }
 
 }  // namespace
+
+namespace {
+
+// From the main scene's select screen into the arena and back, as a player goes.
+TEST_F(SelectScreen, PlayTwoFromTheMainSceneOpensTheArenaAndItsBackButtonReturns) {
+    Load(0);
+    MiniGameManager::Instance.Get()->currentScene = Scene::Game;
+    engine.LoadScene(std::string(ToString(Scene::Game)));
+    engine.ProcessSceneLoads();
+    Frames(2);
+    ASSERT_EQ(Game(), nullptr);
+    Open(6)->ButtonPlay2();
+    ASSERT_TRUE(backend.RunUntil([&] { return Game() && IsOpen(UICanvasID::HomeSnowbrawl); }, 600));
+    EXPECT_EQ(engine.ActiveSceneName(), "Snowbrawl");
+    Home()->ButtonBack();
+    ASSERT_TRUE(backend.RunUntil([&] { return engine.ActiveSceneName() == "Game"; }, 600));
+    EXPECT_EQ(MiniGameManager::Instance.Get()->currentScene, Scene::Game);
+}
+
+}  // namespace
