@@ -44,6 +44,7 @@ PathSamples WithLeadIn(const PathSamples& track, float length) {
 
 
 constexpr int kRoadSamplesPerSegment = 16;
+constexpr float kSubRoadLift = 0.03f;
 
 pf::Transform* Node(pf::Transform* parent, const char* name, const MapNode& node) {
     pf::GameObject* go = pf::GameObject::Create(name, parent);
@@ -122,7 +123,9 @@ MapInstance* BuildMap(const std::shared_ptr<const MapRecord>& record, int index,
         if (sub.path.size() < 3 || sub.path.size() % 3 != 0) continue;  // the validator refuses these
         const PathSamples samples = SampleBezier(sub.transform.position, sub.path, kRoadSamplesPerSegment);
         const float halfWidth = sub.IsHalfPath ? road.subRoadHalfWidth : road.halfWidth;
-        BuildRoad(t, ("SubRoad " + std::to_string(i)).c_str(), samples, road, RoadShape{halfWidth, true, false});
+        // A hair above the main road, so the two never flicker where they meet at the fork.
+        BuildRoad(t, ("SubRoad " + std::to_string(i)).c_str(), Raised(samples, kSubRoadLift), road,
+                  RoadShape{halfWidth, true, false});
     }
 
     const DataManager* data = DataManager::Ins();
