@@ -86,9 +86,12 @@ std::unique_ptr<scenes::GameSystems> StartGame(pf::Engine& engine, const Options
             engine.LoadScene(scenes::kServicesPosition, pf::LoadMode::Additive);
             engine.ProcessSceneLoads();
         }
-        engine.LoadScene(first);
+        // Towerun is entered from the main game through the switcher, which runs its initialiser.
+        engine.LoadScene(first == ToString(Scene::Towerun) ? std::string(ToString(Scene::Game)) : first);
     }
     engine.ProcessSceneLoads();
+    if (first == ToString(Scene::Towerun))
+        if (MiniGameManager* switcher = MiniGameManager::Instance.Get()) switcher->OpenTowerun();
     MKTCheatCanvas::Create();
     // The Towerun bot enters the mini-game from the main game, as a player does.
     if (options.autoplay && towerun) TowerunAutoplay::Create(*options.autoplay);

@@ -292,13 +292,13 @@ UICanvas* CanvasEndGameTowerun::Template() {
     back->Rect()->Stretch();
 
     pf::ui::TextLook title;
-    title.size = 120.f;
+    title.size = 104.f;
     title.color = pf::ui::kGold;
     pf::Text* won = pf::ui::MakeText(canvas, "TOWER CASHED!", title, Vec2(1000.f, 180.f));
     won->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, -260.f), Vec2(1000.f, 180.f));
 
     // The next ball's progress: a turning light behind a bar that fills.
-    pf::Image* light = pf::ui::MakeImage(canvas, "Light", Vec2(520.f), Vec4(1.f, 0.9f, 0.4f, 0.25f), pf::Shape2D::Circle);
+    pf::Image* light = pf::ui::MakeIcon(canvas, "\xE2\x9C\xB9", Vec2(520.f), Vec4(1.f, 0.85f, 0.3f, 0.35f));  // ✹
     light->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(0.f, 380.f), Vec2(520.f));
     light->raycastTarget = false;
     end->lightTrans = light->Rect();

@@ -140,14 +140,14 @@ UICanvas* CanvasHomeTowerun::Template() {
     title.size = 130.f;
     title.color = Vec4(1.f, 0.85f, 0.3f, 1.f);
     pf::Text* name = pf::ui::MakeText(canvas, "TOWERUN", title, Vec2(900.f, 180.f));
-    name->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, -330.f), Vec2(900.f, 180.f));
+    name->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, -520.f), Vec2(900.f, 180.f));
 
     // Character shop on the left side, with its badge.
     pf::ui::ButtonLook shopLook;
     shopLook.face = Vec4(0.62f, 0.4f, 0.95f, 1.f);
     shopLook.label.size = 44.f;
     pf::Button* shop = pf::ui::MakeButton(canvas, "", Vec2(180.f), shopLook, call(&CanvasHomeTowerun::ButtonHumanShop));
-    shop->Rect()->Place(Vec2(0.f, 0.5f), Vec2(130.f, -80.f), Vec2(180.f));
+    shop->Rect()->Place(Vec2(0.f, 0.5f), Vec2(60.f, 180.f), Vec2(180.f));
     pf::ui::MakeIcon(shop, "\xE2\x98\xBA", Vec2(110.f));  // ☺
     pf::Image* badge = pf::ui::MakeImage(shop, "AlphaNotify", Vec2(50.f), Vec4(1.f, 0.2f, 0.25f, 1.f), pf::Shape2D::Circle);
     badge->Rect()->Place(Vec2(1.f, 1.f), Vec2(-12.f, -12.f), Vec2(50.f));
@@ -163,7 +163,7 @@ UICanvas* CanvasHomeTowerun::Template() {
                                            call(&CanvasHomeTowerun::ButtonStart));
     home->startButton->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, -110.f), Vec2(760.f, 190.f));
     pf::Image* hand = pf::ui::MakeIcon(start->GetComponent<pf::RectTransform>(), "\xE2\x98\x9D", Vec2(150.f));  // ☝
-    hand->Rect()->Place(Vec2(0.5f, 0.f), Vec2(kHandFrom, 90.f), Vec2(150.f));
+    hand->Rect()->Place(Vec2(0.5f, 0.f), Vec2(kHandFrom, -40.f), Vec2(150.f));
     hand->raycastTarget = false;
     home->handRT = hand->Rect();
     home->startObj = start;

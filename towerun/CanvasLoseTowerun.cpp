@@ -53,17 +53,17 @@ UICanvas* CanvasLoseTowerun::Template() {
     title.size = 120.f;
     title.color = Vec4(1.f, 0.4f, 0.45f, 1.f);
     pf::Text* text = pf::ui::MakeText(canvas, "YOU FELL!", title, Vec2(900.f, 200.f));
-    text->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(0.f, 380.f), Vec2(900.f, 200.f));
+    text->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(0.f, 620.f), Vec2(900.f, 200.f));
     pf::ui::TextLook small;
     small.size = 56.f;
     pf::Text* hint = pf::ui::MakeText(canvas, "The tower ran out of balls", small, Vec2(900.f, 100.f));
-    hint->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(0.f, 250.f), Vec2(900.f, 100.f));
+    hint->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(0.f, 490.f), Vec2(900.f, 100.f));
     pf::ui::ButtonLook look;
     look.label.size = 80.f;
     const pf::Ref<CanvasLoseTowerun> self(lose);
     lose->retryButton = pf::ui::MakeButton(canvas, "RETRY", Vec2(600.f, 190.f), look, [self] {
         if (CanvasLoseTowerun* l = self.Get()) l->ButtonRetry();
     });
-    lose->retryButton->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(0.f, -380.f), Vec2(600.f, 190.f));
+    lose->retryButton->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(0.f, -560.f), Vec2(600.f, 190.f));  // below the centred ad
     return lose;
 }
