@@ -13,6 +13,7 @@
 #include "runner/MapBuilder.h"
 #include "runner/PlayerCon.h"
 #include "runner/maps/MapRecord.h"
+#include "bench/MainScene.h"
 
 #include <benchmark/benchmark.h>
 
@@ -24,32 +25,7 @@
 
 namespace {
 
-// Runs `body` in the main scene, headless, over a temporary data folder; `beforeLoad` runs just
-// before the scene loads.
-template <class Before, class Body>
-void InMainScene(benchmark::State& state, Before&& beforeLoad, Body&& body) {
-    pf::Log::SetEcho(false);
-    char pattern[] = "/tmp/numroll-bench-XXXXXX";
-    const std::string folder = mkdtemp(pattern) ? pattern : "/tmp";
-    {
-        pf::Engine engine;
-        pf::HeadlessBackend backend(engine);
-        auto systems = std::make_unique<scenes::GameSystems>(engine, folder, scenes::Device::Headless);
-        if (systems->Ok()) {
-            scenes::RegisterAll(engine);
-            beforeLoad();
-            engine.LoadScene("Game");
-            engine.ProcessSceneLoads();
-            body(engine, backend);
-        } else {
-            state.SkipWithError(systems->Error().c_str());
-        }
-        systems.reset();
-    }
-    std::error_code ec;
-    std::filesystem::remove_all(folder, ec);
-    pf::Log::SetEcho(true);
-}
+using benchutil::InMainScene;
 
 // Every iteration plays the next level in order: 30 iterations play each shipped map once.
 void BM_MainLevel(benchmark::State& state) {

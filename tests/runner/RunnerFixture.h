@@ -2,6 +2,7 @@
 // A small main-scene stand-in for the player side of the runner: engine with the headless backend,
 // tweens and physics, a settings store in a temporary folder, the scene managers, a straight test
 // track as the current level map, and the player's rig as the game lays it out.
+#include "tests/common/CountingScreen.h"
 #include "tests/common/TempFolder.h"
 #include "data/AssetHolder.h"
 #include "data/DataManager.h"
@@ -46,18 +47,8 @@ namespace runnertest {
 
 using testutil::TempFolder;
 
-// A screen that counts its openings (the lose screen of these tests).
-struct CountingScreen : UICanvas {
-    int opened = 0;
-    void OnOpenCanvas() override {
-        UICanvas::OnOpenCanvas();
-        ++opened;
-    }
-};
-
-inline pf::Template<UICanvas> Counting(const std::string& name) {
-    return [name] { return static_cast<UICanvas*>(pf::GameObject::Create(name)->AddComponent<CountingScreen>()); };
-}
+using testutil::CountingScreen;
+using testutil::Counting;
 
 // An enemy ball as the player's ball meets it: a registered ball tagged "Ball" that is eaten by
 // removing itself. Stands in for the enemy balls of the track, which live elsewhere.

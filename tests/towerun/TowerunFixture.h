@@ -3,6 +3,7 @@
 // store in a temporary folder, the scene managers, one level built from a record, and the rider
 // on the player controller as the game lays them out. The mode starts through the switcher's
 // InitTowerunMode, as after a real scene load.
+#include "tests/common/CountingScreen.h"
 #include "tests/common/TempFolder.h"
 #include "data/AssetHolder.h"
 #include "data/DataManager.h"
@@ -46,18 +47,8 @@ namespace towertest {
 
 using TowerunGeometry::kPitch;
 
-// A screen that counts its openings.
-struct CountingScreen : UICanvas {
-    int opened = 0;
-    void OnOpenCanvas() override {
-        UICanvas::OnOpenCanvas();
-        ++opened;
-    }
-};
-
-inline pf::Template<UICanvas> Counting(const std::string& name) {
-    return [name] { return static_cast<UICanvas*>(pf::GameObject::Create(name)->AddComponent<CountingScreen>()); };
-}
+using testutil::CountingScreen;
+using testutil::Counting;
 
 // A straight level along +Z of `length` with `pieces` placed by (along, side, pitches up).
 struct LevelSketch {
