@@ -2,7 +2,9 @@
 // cameras and match managers. Like Towerun it holds no scene switcher of its own.
 #include "scenes/SceneList.h"
 
+#include "screens/ScreenLinks.h"
 #include "shell/GameHooks.h"
+#include "shell/UIManager.h"
 #include "snowbrawl/CanvasEndGameSnowbrawl.h"
 #include "snowbrawl/CanvasEndGameSnowbrawl2.h"
 #include "snowbrawl/CanvasGameplaySnowbrawl.h"
@@ -27,6 +29,14 @@ void InstallSnowbrawl(const SnowbrawlContent& content) {
     AddScreen(UICanvasID::SelectMiniGame, CanvasSelectMiniGame::Template);
     GameHooks::changeSnowbrawlHuman = [] {
         if (GameManagerSnowbrawl* game = GameManagerSnowbrawl::Ins.Get(); game && game->player) game->player->ChangeHuman();
+    };
+    // The new-ball popup closing in this scene lets the reward screen count up (after whatever the
+    // scenes linked before this one do with it).
+    ScreenLinks::miniGamePopupClosed = [previous = ScreenLinks::miniGamePopupClosed] {
+        if (previous) previous();
+        UIManager* ui = UIManager::Ins();
+        if (!ui || !ui->IsUICanvasOpened(UICanvasID::EndGameSnowbrawl2)) return;
+        if (auto* end = ui->GetUICanvas<CanvasEndGameSnowbrawl2>(UICanvasID::EndGameSnowbrawl2)) end->IsPopup = false;
     };
     const SnowbrawlContent* arena = &content;
     Slots(Scene::Snowbrawl).extras = [arena] { BuildSnowbrawlArena(*arena); };

@@ -93,6 +93,7 @@ void CanvasEndGameSnowbrawl2::OnOpenCanvas() {
     UICanvas::OnOpenCanvas();
     leaving_ = false;
     claimed = false;
+    IsPopup = false;
     const pf::Ref<CanvasEndGameSnowbrawl2> self(this);
     if (AdCalls::PassesLevelGate()) {
         if (GameManager* game = GameManager::Ins()) game->PauseGame();
@@ -169,21 +170,38 @@ void CanvasEndGameSnowbrawl2::Progress() {
             .SetEase(pf::Ease::OutQuad)
             .SetTarget(text->Owner());
     }
-    if (per >= kUnlockPercent) {
+    const bool unlocks = per >= kUnlockPercent;
+    if (unlocks) {
         data->baseUnlockLevel = 0;
         data->ballState.Set(data->unlockTarget, BallState::Lock);
     }
     const pf::Ref<CanvasEndGameSnowbrawl2> self(this);
+    // When the fill ends: the new ball's popup first (when the game has it), then the count-up.
+    auto next = [self, unlocks] {
+        CanvasEndGameSnowbrawl2* s = self.Get();
+        if (!s) return;
+        UIManager* ui = UIManager::Ins();
+        if (!unlocks || !ui || !ui->UICanvasReferenceDict.count(UICanvasID::Popup)) {
+            s->UpdateMoneyEarned();
+            return;
+        }
+        s->IsPopup = true;
+        ui->OpenUI(UICanvasID::Popup);
+        s->StartRoutine(s->WaitForPopupThenCount());
+    };
     if (!ballFill) {
-        UpdateMoneyEarned();
+        next();
         return;
     }
     pf::Image* fill = ballFill;
     fill_ = pf::Tween::Float(float(from) / 100.f, float(per) / 100.f, kProgressSeconds, [fill](float v) { fill->fillAmount = v; })
                 .SetTarget(fill->Owner())
-                .OnComplete([self] {
-                    if (CanvasEndGameSnowbrawl2* s = self.Get()) s->UpdateMoneyEarned();
-                });
+                .OnComplete(std::move(next));
+}
+
+pf::Routine CanvasEndGameSnowbrawl2::WaitForPopupThenCount() {
+    co_await pf::WaitWhile{[this] { return IsPopup; }};
+    UpdateMoneyEarned();
 }
 
 void CanvasEndGameSnowbrawl2::UpdateMoneyEarned() {

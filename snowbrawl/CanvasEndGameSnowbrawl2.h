@@ -3,6 +3,7 @@
 // the record at once, advances the next ball's unlock progress, counts the reward up and offers
 // a multiple of it (5, 3 or 2, by a swinging pointer) for a rewarded ad; leaving flashes and
 // reloads the scene.
+#include "platform/core/Routine.h"
 #include "platform/tween/TweenHandle.h"
 #include "shell/UICanvas.h"
 
@@ -38,6 +39,7 @@ public:
     int finalBonus = 0;
     int moneyBonus = 0;
     bool claimed = false;
+    bool IsPopup = false;  // the new-ball popup is up; the count-up waits for it
 
     void OnOpenCanvas() override;
     void OnCloseCanvas() override;
@@ -57,6 +59,7 @@ private:
     void Progress();
     void UpdateMoneyEarned();
     void ChangeToHome();
+    pf::Routine WaitForPopupThenCount();
 
     pf::TweenHandle swing_, count_, light_, fill_;
     pf::RoutineHandle nothanksTask_;

@@ -2,6 +2,7 @@
 #include "tests/snowbrawl/ArenaFixture.h"
 
 #include "data/Prefs.h"
+#include "screens/ScreenKit.h"
 #include "platform/ui/Text.h"
 #include "snowbrawl/CanvasEndGameSnowbrawl.h"
 #include "snowbrawl/CanvasEndGameSnowbrawl2.h"
@@ -41,6 +42,25 @@ TEST_F(RewardScreen, AWinPaysTheTakedownsAndTheBonusWhenTheRewardScreenOpens) {
     auto* reward = UIManager::Ins()->GetUICanvas<CanvasEndGameSnowbrawl2>(UICanvasID::EndGameSnowbrawl2);
     EXPECT_EQ(reward->moneyEarnedText->GetText(), "95") << "counts what was paid, not the payment counted again";
     EXPECT_EQ(reward->moneyBonus, reward->GetMultipler() * 95);
+}
+
+TEST_F(RewardScreen, ProgressThatUnlocksABallShowsItsPopupAndTheCountUpWaitsForIt) {
+    Finish(2, 0);
+    Record().baseUnlockLevel = 2;  // the third of three: 100 %
+    const BallId target = Record().unlockTarget;
+    UIManager::Ins()->GetUICanvas<CanvasEndGameSnowbrawl>(UICanvasID::EndGameSnowbrawl)->ButtonContinue();
+    ASSERT_TRUE(backend.RunUntil([&] { return IsOpen(UICanvasID::Popup); }, 60 * 20));
+    auto* reward = UIManager::Ins()->GetUICanvas<CanvasEndGameSnowbrawl2>(UICanvasID::EndGameSnowbrawl2);
+    EXPECT_TRUE(reward->IsPopup);
+    EXPECT_EQ(Record().baseUnlockLevel, 0);
+    EXPECT_NE(Record().ballState.Get(target, BallState::HardLock), BallState::HardLock);
+    Seconds(2.f);
+    EXPECT_EQ(reward->moneyEarnedText->GetText(), "0") << "waits for the popup";
+    UIManager::Ins()->CloseUI(UICanvasID::Popup);
+    ScreenKit::ClearEndScreenPopup();
+    Seconds(1.5f);
+    EXPECT_FALSE(reward->IsPopup);
+    EXPECT_EQ(reward->moneyEarnedText->GetText(), "50");
 }
 
 TEST_F(RewardScreen, ALossPaysNothingAndReloadsTheScene) {
