@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 #include <sys/wait.h>
 
 namespace {
@@ -107,5 +108,25 @@ TEST(Program, HeadlessRunPrintsItsSummary) {
     EXPECT_NE(r.out.find("numroll: frames=120 scene="), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(" time=2.00 timescale="), std::string::npos) << r.out;
 }
+
+TEST(Program, AutoplayPrintsTheSameLinesForTheSameSeed) {
+    const char* args = "--headless --autoplay 3 --seed 5 2>/dev/null";
+    const ProgramRun first = RunNumroll(args);
+    const ProgramRun second = RunNumroll(args);
+    ASSERT_EQ(first.exitCode, 0);
+    ASSERT_EQ(second.exitCode, 0);
+    EXPECT_EQ(first.out, second.out);
+    // One line per level, then the summary.
+    std::vector<std::string> lines;
+    for (size_t at = 0, next; at < first.out.size(); at = next + 1) {
+        next = first.out.find('\n', at);
+        if (next == std::string::npos) next = first.out.size();
+        lines.push_back(first.out.substr(at, next - at));
+    }
+    ASSERT_EQ(lines.size(), 4u) << first.out;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(lines[size_t(i)].rfind("level=" + std::to_string(i) + " map=", 0), 0u) << lines[size_t(i)];
+    EXPECT_EQ(lines[3].rfind("numroll: frames=", 0), 0u);
+}
+
 
 }  // namespace
