@@ -1,5 +1,5 @@
 # The two commands of the README: `make run` plays, `make test` tests. Both set the machine up first.
-.PHONY: all deps configure run test bench asan fuzz clean
+.PHONY: all deps configure run test bench asan fuzz soak clean
 
 ARGS ?=
 
@@ -25,6 +25,10 @@ asan: deps
 	cmake --preset asan
 	cmake --build --preset asan
 	ctest --preset asan
+
+# 1,000 autoplayed levels in one process; peak RSS after 100 and after 1,000 must stay within 10 %.
+soak: deps all
+	scripts/soak build/numroll
 
 fuzz: deps
 	cmake --preset fuzz

@@ -28,6 +28,7 @@ AudioSystem::AudioSystem(AudioBackendKind requested) {
     }
     if (!backend_) backend_ = MakeNullAudioBackend();
     voices_.reserve(kChannels);
+    if (kind_ == AudioBackendKind::Null) records_.reserve(kRecordLimit);
 }
 
 AudioSystem::~AudioSystem() {

@@ -45,7 +45,10 @@ class AudioSystem final : public EngineSystem {
 public:
     static constexpr int kSampleRate = 44100;
     static constexpr int kChannels = 32;
-    static constexpr size_t kRecordLimit = 1 << 16;  // the oldest half goes when full (soak runs)
+    // The oldest half goes when full. Kept small and reserved at once: a long headless run (a
+    // soak of a thousand levels) plays a few hundred sounds a level, and a longer log would grow
+    // the process for hundreds of levels before it levelled off.
+    static constexpr size_t kRecordLimit = 1 << 12;
 
     explicit AudioSystem(AudioBackendKind requested = AudioBackendKind::Null);
     ~AudioSystem() override;

@@ -83,6 +83,23 @@ TEST_F(AudioNull, OneShotRecordsClipVolumeAndFrame) {
     }
 }
 
+TEST_F(AudioNull, TheRecordLogIsBoundedAndNeverGrowsItsStorage) {
+    // A long headless run must not grow the process by what it played.
+    const size_t capacity = audio.Records().capacity();
+    EXPECT_GE(capacity, AudioSystem::kRecordLimit);
+    AudioSource* source = MakeSource("player");
+    const size_t plays = AudioSystem::kRecordLimit * 3 + 7;
+    for (size_t i = 0; i < plays; ++i) {
+        source->volume = float(i % 100) / 100.f;
+        source->PlayOneShot(blip);
+        if (i % 32 == 0) backend.Step();
+    }
+    EXPECT_LE(audio.Records().size(), AudioSystem::kRecordLimit);
+    EXPECT_GE(audio.Records().size(), AudioSystem::kRecordLimit / 2);
+    EXPECT_EQ(audio.Records().capacity(), capacity);
+    EXPECT_FLOAT_EQ(audio.Records().back().volume, float((plays - 1) % 100) / 100.f);  // the newest is kept
+}
+
 TEST_F(AudioNull, OneShotsOverlapAndEndWithTheirClip) {
     AudioSource* source = MakeSource("player");
     for (int i = 0; i < 3; ++i) source->PlayOneShot(blip);
