@@ -89,12 +89,20 @@ protected:
         AdsManager::isNoAds = false;
     }
     ~Services() override {
-        for (pf::GameObject* go : std::vector<pf::GameObject*>(engine.Objects()))
-            if (go && !go->GetTransform()->Parent()) engine.DestroyImmediate(go);
+        DestroyAllRoots();
         ResetServices();
         pf::App::SetReachabilityProvider({});
         pf::Time().timeScale = 1.f;
         AdsManager::isNoAds = false;
+    }
+
+    // Every object, at once. Through handles: a destruction hook may take other roots with it.
+    void DestroyAllRoots() {
+        std::vector<pf::Ref<pf::GameObject>> roots;
+        for (pf::GameObject* go : engine.Objects())
+            if (go && !go->GetTransform()->Parent()) roots.emplace_back(go);
+        for (const pf::Ref<pf::GameObject>& root : roots)
+            if (pf::GameObject* go = root.Get()) engine.DestroyImmediate(go);
     }
 
     static void ResetServices() {

@@ -120,8 +120,7 @@ TEST_F(RemoteFlags, EveryServerFaultStartsTheGameOnDefaultsWithOneLogLine) {
     for (const std::string& source : sources) {
         SCOPED_TRACE(source);
         // A fresh start for each: the services as a new process has them.
-        for (pf::GameObject* go : std::vector<pf::GameObject*>(engine.Objects()))
-            if (go && !go->GetTransform()->Parent()) engine.DestroyImmediate(go);
+        DestroyAllRoots();
         ResetServices();
         pf::LogCapture log;
         config.remoteConfig.source = source;
@@ -138,8 +137,7 @@ TEST_F(RemoteFlags, EveryServerFaultStartsTheGameOnDefaultsWithOneLogLine) {
 // Frames paced at the display rate here, so the game's clock and the request's clock agree.
 TEST_F(RemoteFlags, AHangingServerDelaysTheStartUpByNoMoreThanTheTimeout) {
     auto setupFrames = [this](const std::string& source) {
-        for (pf::GameObject* go : std::vector<pf::GameObject*>(engine.Objects()))
-            if (go && !go->GetTransform()->Parent()) engine.DestroyImmediate(go);
+        DestroyAllRoots();
         ResetServices();
         config.remoteConfig.source = source;
         config.remoteConfig.timeoutSeconds = 1.0;
