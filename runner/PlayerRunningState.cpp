@@ -190,7 +190,10 @@ void PlayerRunningState::ExitState(PlayerCon& player) {
     Unsubscribe();
     PlayerInput::isInputLock = true;
     CameraFollow(false);
-    if (CameraCon* cam = Camera()) cam->SetCamFarRangeMax(kFarRangeOnExit);
+    if (CameraCon* cam = Camera()) {
+        cam->PlayerTrans = player.transform;  // a sub-road may have left it on the ball's frame
+        cam->SetCamFarRangeMax(kFarRangeOnExit);
+    }
     isEndGame = false;
     targetSidePos = curSidePos = 0.f;
     isTripath = false;

@@ -136,6 +136,9 @@ public:
     void ConvertMoveSideWayOnSubRoad(const SubPathRoute& subPath);
     void ConvertMoveSideWayOutSubRoad(const SubPathRoute& subPath);
     void SetTripathState(bool on, int lane);
+    // The camera follows (and turns with) `node`: the ball's frame on a sub-road and its height
+    // on a raised deck, instead of the carrier that runs ahead to wait at the end.
+    static void CameraFollows(pf::Transform* node);
     void SwitchTripathTruePath();
     void TripathHandle(PlayerCon& player);
     // 1 left of the centre line, 2 from it on.

@@ -39,16 +39,6 @@ pf::Vec3 CameraPosition() {
     return (cam->transform ? cam->transform : cam->GetTransform())->Position();
 }
 
-// The camera follows (and turns with) the ball's frame, not the carrier that runs ahead to wait
-// at the sub-road's end; back on the carrier, the carrier again.
-void FollowWithCamera(pf::Transform* frame) {
-    CameraCon* cam = CameraCon::Ins();
-    if (!cam || !frame) return;
-    cam->PlayerTrans = frame;
-    pf::Transform* rig = cam->transform ? cam->transform : cam->GetTransform();
-    if (cam->isFollow) rig->SetParent(frame, true);
-}
-
 pf::TweenHandle FollowRoute(pf::Transform* frame, const SubPathRoute& route, float speed) {
     return pf::Tween::Path(frame, route.path, speed, pf::PathType::CubicBezier, kSubRoadResolution)
         .SetSpeedBased()
@@ -100,6 +90,14 @@ pf::Routine PlayerRunningState::PassWatcher(pf::Ref<PlayerCon> player, std::shar
     }
 }
 
+void PlayerRunningState::CameraFollows(pf::Transform* node) {
+    CameraCon* cam = CameraCon::Ins();
+    if (!cam || !node) return;
+    cam->PlayerTrans = node;
+    pf::Transform* rig = cam->transform ? cam->transform : cam->GetTransform();
+    if (cam->isFollow) rig->SetParent(node, true);
+}
+
 void PlayerRunningState::PlaceCameraOffset(const pf::Transform* frame, const pf::Vec3& cameraPosition) const {
     CameraCon* cam = CameraCon::Ins();
     if (!cam) return;
@@ -129,7 +127,7 @@ void PlayerRunningState::BallSwitchOver(PlayerCon& player, std::shared_ptr<const
     frame->SetPosition(route->transform->Position());
     ball->SetPosition(ballAt);
     PlaceCameraOffset(frame, cameraAt);
-    FollowWithCamera(frame);
+    CameraFollows(frame);
     onHeightControllBallFollowTrans = frame;
 
     const pf::Ref<PlayerCon> ref(&player);
@@ -166,7 +164,8 @@ void PlayerRunningState::BallReturn(PlayerCon& player, const SubPathRoute& route
     ball->SetPosition(ballAt);
     ball->SetLocalPosition({ball->LocalPosition().x, 0.f, 0.f});
     ball->SetLocalRotation(pf::Quat(1.f, 0.f, 0.f, 0.f));
-    FollowWithCamera(player.transform);
+    // Riding a raised deck above the carrier, the camera keeps to the ball's height until the drop.
+    CameraFollows(route.IsHalfPath ? player.transform : player.ballHeightControl);
     PlaceCameraOffset(player.transform, cameraAt);
 
     // A ball back before the carrier reached the sub-road's end lets the carrier go on at once.
