@@ -3,12 +3,14 @@
 // scene's slots (GameSystems); the mode starts through the switcher's InitTowerunMode.
 #include "scenes/SceneList.h"
 
+#include "screens/CanvasAlphabetShop.h"
 #include "screens/ScreenLinks.h"
 #include "shell/UIManager.h"
 #include "towerun/CanvasEndGameTowerun.h"
 #include "towerun/CanvasGameplayTowerun.h"
 #include "towerun/CanvasHomeTowerun.h"
 #include "towerun/CanvasLoseTowerun.h"
+#include "towerun/Towerun.h"
 #include "towerun/TowerunContent.h"
 #include "towerun/TowerunRig.h"
 
@@ -28,6 +30,24 @@ void FillTowerunSlots(TowerunContent& content) {
         if (!ui || !ui->IsUICanvasOpened(UICanvasID::EndGameTowerun)) return;
         if (auto* end = ui->GetUICanvas<CanvasEndGameTowerun>(UICanvasID::EndGameTowerun)) end->IsPopup = false;
     };
+    // The character shop opened from the Towerun home: equipping and leaving rebuild the rider's
+    // character, and leaving goes back to the Towerun home. Other scenes keep what they set.
+    static bool shopLinked = false;
+    if (!shopLinked) {
+        shopLinked = true;
+        auto otherExit = CanvasAlphabetShop::exitToMiniGameHome;
+        CanvasAlphabetShop::exitToMiniGameHome = [otherExit](Scene scene) {
+            if (scene != Scene::Towerun) return otherExit ? otherExit(scene) : false;
+            if (Towerun* rider = Towerun::Instance.Get()) rider->ChangeHuman();
+            if (UIManager* ui = UIManager::Ins()) ui->OpenUI(UICanvasID::HomeTowerun);
+            return true;
+        };
+        auto otherEquip = CanvasAlphabetShop::onEquipInMiniGame;
+        CanvasAlphabetShop::onEquipInMiniGame = [otherEquip] {
+            if (Towerun* rider = Towerun::Instance.Get()) rider->ChangeHuman();
+            else if (otherEquip) otherEquip();
+        };
+    }
     SceneSlots& slots = Slots(Scene::Towerun);
     slots.levelManager = [&content] { TowerunRig::BuildLevelSide(content); };
     slots.playerCon = [] { TowerunRig::BuildPlayerSide(); };

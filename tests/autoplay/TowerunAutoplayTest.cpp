@@ -7,7 +7,15 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Random.h"
 #include "scenes/GameSystems.h"
+#include "runner/Human.h"
+#include "runner/PlayerCon.h"
 #include "scenes/SceneList.h"
+#include "screens/CanvasAlphabetShop.h"
+#include "screens/CanvasHome.h"
+#include "shell/UIManager.h"
+#include "snowbrawl/CanvasSelectMiniGame.h"
+#include "towerun/CanvasHomeTowerun.h"
+#include "towerun/Towerun.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +66,53 @@ TEST(TowerunAutoplay, EntersFromTheMainGameAndWinsTheShippedLevelsInOrder) {
 
 TEST(TowerunAutoplay, TheSameSeedPlaysTheSameRuns) {
     EXPECT_EQ(Play(3, 7), Play(3, 7));
+}
+
+// The way a player goes: the main home's games button, the select screen's Towerun card, and the
+// Towerun home screen over its level with the rider waiting on its first ball.
+TEST(TowerunEntry, TheMainHomesSelectScreenOpensTowerunWithItsInitialiser) {
+    testutil::TempFolder folder;
+    pf::Engine engine;
+    pf::HeadlessBackend backend{engine};
+    auto systems = std::make_unique<scenes::GameSystems>(engine, folder.Path(), scenes::Device::Headless,
+                                                         std::string(NUMROLL_SOURCE_DIR) + "/content");
+    ASSERT_TRUE(systems->Ok()) << systems->Error();
+    scenes::RegisterAll(engine);
+    engine.LoadScene(scenes::kServicesPosition, pf::LoadMode::Additive);
+    engine.ProcessSceneLoads();
+    engine.LoadScene("Game");
+    engine.ProcessSceneLoads();
+    backend.RunFrames(30);
+    DataManager::Ins()->gameData.level = 6;  // the mini-games are open
+    auto* home = UIManager::Ins()->GetUICanvas<CanvasHome>(UICanvasID::Home);
+    ASSERT_NE(home, nullptr);
+    home->ButtonMiniGame();
+    auto* select = UIManager::Ins()->GetUICanvas<CanvasSelectMiniGame>(UICanvasID::SelectMiniGame);
+    ASSERT_NE(select, nullptr);
+    ASSERT_TRUE(select->IsOpening());
+    select->ButtonPlay1();
+    backend.RunUntil([] { return Towerun::Instance.Get() && UIManager::Ins() &&
+                                 UIManager::Ins()->IsUICanvasOpened(UICanvasID::HomeTowerun); }, 600);
+    EXPECT_EQ(engine.ActiveSceneName(), "Towerun");
+    ASSERT_NE(Towerun::Instance.Get(), nullptr);
+    EXPECT_EQ(Towerun::Instance.Get()->Count(), 1);
+    EXPECT_EQ(PlayerCon::Ins()->currentState, PlayerCon::Ins()->idleStateTowerun.get());
+    EXPECT_TRUE(UIManager::Ins()->IsUICanvasOpened(UICanvasID::HomeTowerun));
+
+    // The character shop from the Towerun home, and back: the rider's character is made anew.
+    const pf::Ref<Human> oldRider = Towerun::Instance.Get()->human;
+    UIManager::Ins()->GetUICanvas<CanvasHomeTowerun>(UICanvasID::HomeTowerun)->ButtonHumanShop();
+    auto* shop = UIManager::Ins()->GetUICanvas<CanvasAlphabetShop>(UICanvasID::AlphabetShop);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(shop->IsOpening());
+    EXPECT_FALSE(UIManager::Ins()->IsUICanvasOpened(UICanvasID::HomeTowerun));
+    shop->OnClickExitButton();
+    backend.RunFrames(2);
+    EXPECT_TRUE(UIManager::Ins()->IsUICanvasOpened(UICanvasID::HomeTowerun));
+    EXPECT_FALSE(UIManager::Ins()->IsUICanvasOpened(UICanvasID::Home));
+    EXPECT_EQ(oldRider.Get(), nullptr);
+    EXPECT_NE(Towerun::Instance.Get()->human.Get(), nullptr);
+    systems.reset();
 }
 
 }  // namespace
