@@ -12,6 +12,7 @@
 #include "runner/SubPath.h"
 #include "runner/TrackLook.h"
 #include "runner/maps/TrackPath.h"
+#include "shell/CameraCon.h"
 
 #include <gtest/gtest.h>
 
@@ -129,6 +130,44 @@ TEST_F(Sections, ARaisedRoadLiftsTheBallOntoItsDeckAndTheEndMarkerDropsItBack) {
     ASSERT_TRUE(backend.RunUntil([&] { return BallNode()->Position().z > 100.f; }, Frames(4.f)));
     EXPECT_NEAR(BallNode()->Position().y, 0.f, 0.05f);
     EXPECT_FLOAT_EQ(Running().BallHeightOffset, 0.f);
+}
+
+// The camera follows what the ball rides: its frame on a side road, its height on a raised deck
+// until the drop, and the carrier otherwise.
+TEST_F(Sections, TheCameraFollowsTheBallOffTheCarrierAndComesBack) {
+    CameraCon* cam = nullptr;
+    Build([&](MapRecord& r) {
+        r.subPathList = {HalfRoad()};
+        SubPathData raised;
+        raised.IsHalfPath = false;
+        raised.colliderWidth = 8.2f;
+        raised.transform = {{0.f, 0.f, 90.f}, {0.f, 0.f, 0.f}};
+        raised.endPoint = {{0.f, 10.f, 112.f}, {0.f, 0.f, 0.f}};
+        raised.path = {{0.f, 10.f, 112.f}, {0.f, 3.f, 97.f}, {0.f, 10.f, 105.f}};
+        r.subPathList.push_back(raised);
+        EndSubRoadData e;
+        e.transform = {{0.f, 0.f, 122.f}, {0.f, 0.f, 0.f}};
+        r.endSubRoadList = {e};
+        pf::BuildScope scope;
+        cam = pf::GameObject::Create("CameraRig")->AddComponent<CameraCon>();
+        cam->PlayerTrans = player->transform;
+    });
+    StartRun();
+    RunPastSlowStart();
+    cam->SetCamFollow(true);
+    SteerTo(2.85f);
+    ASSERT_TRUE(backend.RunUntil([&] { return player->ballSubpathRoot->Parent() == nullptr; }, Frames(4.f)));
+    EXPECT_EQ(cam->PlayerTrans, player->ballSubpathRoot);
+    EXPECT_EQ(cam->GetTransform()->Parent(), player->ballSubpathRoot);
+    ASSERT_TRUE(backend.RunUntil([&] { return player->ballSubpathRoot->Parent() == player->transform; }, Frames(4.f)));
+    EXPECT_EQ(cam->PlayerTrans, player->transform);
+    // The raised road: the ball's height on the deck, the carrier again once it has dropped.
+    ASSERT_TRUE(backend.RunUntil([&] { return Running().BallHeightOffset == 10.f && player->ballSubpathRoot->Parent() == player->transform; },
+                                 Frames(5.f)));
+    EXPECT_EQ(cam->PlayerTrans, player->ballHeightControl);
+    ASSERT_TRUE(backend.RunUntil([&] { return cam->PlayerTrans == player->transform; }, Frames(4.f)));
+    EXPECT_NEAR(BallNode()->Position().y, 0.f, 0.05f);
+    EXPECT_GT(BallNode()->Position().z, 122.f);
 }
 
 TEST_F(Sections, TheTripathStartMarkerTurnsTheSectionOnWithItsLane) {
