@@ -7,6 +7,7 @@
 #include "data/Payout.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
@@ -71,6 +72,7 @@ void CanvasEndGame::OnOpenCanvas() {
     earnedMoney = levels ? levels->EarnedMoney : 0;
     finalBonus = Payout::FinalBonus(gameData->incomeMoneyValue, earnedMoney);
     gameData->money = Payout::AddMoney(gameData->money, finalBonus);
+    pf::Log::Info("CanvasEndGame: paid " + std::to_string(finalBonus) + ", money " + std::to_string(gameData->money));
 
     if (progress.hasTarget) {
         kit::Show(BlockPanel, true);

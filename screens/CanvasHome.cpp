@@ -324,6 +324,7 @@ void CanvasHome::OnClickPlusScoreButton() {
 
 void CanvasHome::OnStartClick() {
     if (!PlayerCon::SwitchToRunning()) return;
+    pf::Log::Info("CanvasHome: the run starts");
     if (panelGroup) {
         panelGroup->interactable = false;
         panelGroup->blocksRaycasts = false;

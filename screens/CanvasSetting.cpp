@@ -22,7 +22,13 @@ void SetPair(pf::Button* open, pf::Button* close, bool on) {
     Show(close, !on);
 }
 
-AudioManager* Audio() { return AudioManager::Ins(); }
+// The audio service applies a switch and stores it in the record; without one (a scene with no
+// sound) the record still takes it.
+void Apply(bool on, void (AudioManager::*set)(bool), bool GameData::*flag) {
+    if (AudioManager* audio = AudioManager::Ins()) (audio->*set)(on);
+    else if (GameData* data = Record()) data->*flag = on;
+    SaveNow();
+}
 
 }  // namespace
 
@@ -44,43 +50,37 @@ void CanvasSetting::SetupVibrateButton(bool on) { SetPair(vibrateOpenButton, vib
 
 void CanvasSetting::OnClickSoundOpenButton() {
     Sound(SoundType::StoreClick);
-    if (AudioManager* audio = Audio()) audio->SetSoundState(false);
-    SaveNow();
+    Apply(false, &AudioManager::SetSoundState, &GameData::isSoundOn);
     SetUpSoundButton(false);
 }
 
 void CanvasSetting::OnClickSoundCloseButton() {
-    if (AudioManager* audio = Audio()) audio->SetSoundState(true);
+    Apply(true, &AudioManager::SetSoundState, &GameData::isSoundOn);
     Sound(SoundType::StoreClick);
-    SaveNow();
     SetUpSoundButton(true);
 }
 
 void CanvasSetting::OnClickMusicOpenButton() {
     Sound(SoundType::StoreClick);
-    if (AudioManager* audio = Audio()) audio->SetMusicState(false);
-    SaveNow();
+    Apply(false, &AudioManager::SetMusicState, &GameData::isMusicOn);
     SetupMusicButton(false);
 }
 
 void CanvasSetting::OnClickMusicCloseButton() {
     Sound(SoundType::StoreClick);
-    if (AudioManager* audio = Audio()) audio->SetMusicState(true);
-    SaveNow();
+    Apply(true, &AudioManager::SetMusicState, &GameData::isMusicOn);
     SetupMusicButton(true);
 }
 
 void CanvasSetting::OnClickVibrateOpenButton() {
     Sound(SoundType::StoreClick);
-    if (AudioManager* audio = Audio()) audio->SetVibrateState(false);
-    SaveNow();
+    Apply(false, &AudioManager::SetVibrateState, &GameData::isVibrateOn);
     SetupVibrateButton(false);
 }
 
 void CanvasSetting::OnClickVibrateCloseButton() {
     Sound(SoundType::StoreClick);
-    if (AudioManager* audio = Audio()) audio->SetVibrateState(true);
-    SaveNow();
+    Apply(true, &AudioManager::SetVibrateState, &GameData::isVibrateOn);
     SetupVibrateButton(true);
 }
 
@@ -136,6 +136,7 @@ UICanvas* CanvasSetting::Template() {
     pf::Button* exit = ScreenKit::Button(popup.panel, "OK", Vec2(360.f, 130.f), pf::ui::kGreen, {}, 64.f);
     exit->Rect()->Place(Vec2(0.5f, 0.f), Vec2(0.f, 90.f), Vec2(360.f, 130.f));
     Bind(exit, screen, &CanvasSetting::OnClickExitButton);
+    screen->exitButton = exit->Owner();
     pf::Button* cross = RoundButton(popup.panel, "\xE2\x9C\x95", 100.f, kRed, {});  // ✕
     cross->Rect()->Place(Vec2(1.f, 1.f), Vec2(-20.f, -20.f), Vec2(100.f));
     Bind(cross, screen, &CanvasSetting::OnClickExitButton);

@@ -19,6 +19,7 @@ public:
     pf::Button* vibrateCloseButton = nullptr;
     pf::Button* privacyButton = nullptr;
     pf::GameObject* privacyObject = nullptr;
+    pf::GameObject* exitButton = nullptr;
     pf::Transform* panel = nullptr;
 
     void OnOpenCanvas() override;

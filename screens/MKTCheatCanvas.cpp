@@ -96,7 +96,7 @@ void MKTCheatCanvas::OnClickJumpToLevel() {
     data->level = index;
     const int maps = MapCount();
     data->curLevelPrefabs = maps > 0 ? index % maps : 0;
-    OnCLickToogle();
+    ClosePanel();
     SaveAndReload();
 }
 
@@ -129,8 +129,12 @@ void MKTCheatCanvas::OnClickChangePowerLevel() {
 }
 
 void MKTCheatCanvas::OnCLickReload() {
-    OnCLickToogle();
+    ClosePanel();
     SaveAndReload();
+}
+
+void MKTCheatCanvas::ClosePanel() {
+    if (cheatPanel && cheatPanel->ActiveSelf()) OnCLickToogle();
 }
 
 void MKTCheatCanvas::OnCLickCheatBall() {

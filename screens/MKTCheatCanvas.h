@@ -49,6 +49,7 @@ public:
     static MKTCheatCanvas* Create();
 
 private:
+    void ClosePanel();  // as by the toggle, when it is open
     float taps_[kGestureTaps] = {};
     int tapCount_ = 0;
 };

@@ -21,12 +21,19 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTap.h"
 #include "runner/LevelManager.h"
+#include "monetization/AdsManager.h"
+#include "screens/CanvasAlphabetShop.h"
+#include "screens/CanvasBallShop.h"
 #include "screens/CanvasEndGame.h"
 #include "screens/CanvasGameplay.h"
 #include "screens/CanvasHome.h"
 #include "screens/CanvasHomeUnlock.h"
+#include "screens/CanvasLevelGift.h"
 #include "screens/CanvasLose.h"
+#include "screens/CanvasPopup.h"
+#include "screens/CanvasPopupAlphabet.h"
 #include "screens/CanvasSetting.h"
+#include "screens/CanvasUpgradePopup.h"
 #include "shell/CanvasFlashScreen.h"
 #include "shell/GameHooks.h"
 #include "shell/GameManager.h"
@@ -66,6 +73,7 @@ protected:
     std::function<void(GameData&)> prepare;
     int earned = 0;
     int builds = 0;
+    AdsManager* ads = nullptr;
 
     ScreenScene() {
         engine.AddSystem(&ui);
@@ -74,10 +82,19 @@ protected:
             {UICanvasID::Home, CanvasHome::Template},         {UICanvasID::GamePlay, CanvasGameplay::Template},
             {UICanvasID::Setting, CanvasSetting::Template},   {UICanvasID::EndGame, CanvasEndGame::Template},
             {UICanvasID::Lose, CanvasLose::Template},         {UICanvasID::FlashScreen, CanvasFlashScreen::Template},
-            {UICanvasID::HomeUnlock, CanvasHomeUnlock::Template},
+            {UICanvasID::HomeUnlock, CanvasHomeUnlock::Template}, {UICanvasID::Popup, CanvasPopup::Template},
+            {UICanvasID::BallShop, CanvasBallShop::Template}, {UICanvasID::AlphabetShop, CanvasAlphabetShop::Template},
+            {UICanvasID::UpgradePopup, CanvasUpgradePopup::Template}, {UICanvasID::PopupAlpha, CanvasPopupAlphabet::Template},
+            {UICanvasID::LevelGift, CanvasLevelGift::Template},
         };
         Extend(screens);
         engine.RegisterScene("Game", 1, [this] { Build(); });
+        {
+            // The ad facade, as the boot scenes leave it: no mediation service in these scenes,
+            // so a rewarded request fails, unless marketing mode (isMkt) pays it at once.
+            pf::BuildScope scope;
+            ads = pf::GameObject::Create("AdsManager")->AddComponent<AdsManager>();
+        }
     }
     ~ScreenScene() override {
         GameHooks::loadMap = {};

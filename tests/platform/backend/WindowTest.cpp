@@ -4,8 +4,12 @@
 #include "tests/platform/backend/ChildProcess.h"
 #include "tests/common/TempFolder.h"
 #include "tests/common/XServer.h"
+#include "tests/platform/backend/XTool.h"
+
+#include "platform/store/Store.h"
 
 #include <SDL.h>
+#include <nlohmann/json.hpp>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -20,6 +24,7 @@
 namespace {
 
 using testing_x::ChildProcess;
+using testing_x::XTool;
 
 const std::string kProgram = std::string(NUMROLL_BINARY_DIR) + "/numroll";
 
@@ -166,29 +171,10 @@ TEST(Window, TheGameKeepsItsDataInItsDataFolderAndNothingInTheHomeFolder) {
     EXPECT_TRUE(std::filesystem::is_empty(run.home.Path()));
 }
 
-class XTool {
-public:
-    static bool Available() { return testing_x::OnPath("xdotool"); }
-    static bool Run(const std::vector<std::string>& args, std::string* out = nullptr) {
-        std::string cmd = "xdotool";
-        for (const std::string& a : args) cmd += " " + a;
-        FILE* p = popen((cmd + " 2>/dev/null").c_str(), "r");
-        if (!p) return false;
-        char buf[256];
-        std::string text;
-        while (fgets(buf, sizeof buf, p)) text += buf;
-        const int rc = pclose(p);
-        if (out) *out = text;
-        return rc == 0;
-    }
-};
 
 TEST(Window, MinimisingPausesRestoringResumesAndClicksReachThePointerAndTheButton) {
     REQUIRE_XSERVER();
-    if (!XTool::Available()) {
-        if (testing_x::MustRun()) FAIL() << "xdotool is not installed";
-        GTEST_SKIP() << "xdotool is not installed; skipping the synthetic input test";
-    }
+    REQUIRE_XDOTOOL();
     Program run;
     ChildProcess& child = run.child;
     // The screenshot ends the program should the test lose it.
@@ -196,13 +182,8 @@ TEST(Window, MinimisingPausesRestoringResumesAndClicksReachThePointerAndTheButto
     ASSERT_TRUE(child.WaitForLine("window: ", 60.0)) << child.Output();
     ASSERT_TRUE(child.WaitForLine("demo: ball at ", 60.0)) << child.Output();  // frames are running
 
-    std::string ids;
-    for (int tries = 0; tries < 50 && ids.empty(); ++tries) {
-        XTool::Run({"search", "--name", "^Numroll$"}, &ids);
-        if (ids.empty()) usleep(100000);
-    }
-    ASSERT_FALSE(ids.empty()) << "the window was not found";
-    const std::string window = ids.substr(0, ids.find('\n'));
+    const std::string window = XTool::FindWindow();
+    ASSERT_FALSE(window.empty()) << "the window was not found";
 
     // No window manager runs under Xvfb: unmapping is how the window goes away.
     ASSERT_TRUE(XTool::Run({"windowunmap", "--sync", window}));
@@ -221,6 +202,47 @@ TEST(Window, MinimisingPausesRestoringResumesAndClicksReachThePointerAndTheButto
     EXPECT_TRUE(child.WaitForLine("app: quit", 20.0)) << child.Output();
     EXPECT_EQ(child.Wait(20.0), 0);
     std::filesystem::remove(TempPng("timer"));
+}
+
+// One whole loop of the main mode by synthetic clicks, as a player would: the home screen shows,
+// a click on it starts the run (level 0 is won going straight), the end-of-level screen appears,
+// "No thanks" collects, the money it paid is in the store, and the next level starts on its home.
+TEST(Window, OneWholeLevelIsPlayedByClicksAndItsPayoutIsStored) {
+    REQUIRE_XSERVER();
+    REQUIRE_XDOTOOL();
+    Program run;
+    ChildProcess& child = run.child;
+    // No ad fills, so no full-screen ad covers a screen the clicks aim at.
+    ASSERT_TRUE(run.Start({"--ad-fill", "0", "--screenshot", TempPng("loop"), "--after", "600"}));
+    ASSERT_TRUE(child.WaitForLine("Open Canvas CanvasHome", 90.0)) << child.Output();
+    const std::string window = XTool::FindWindow();
+    ASSERT_FALSE(window.empty()) << "the window was not found";
+    usleep(1500000);  // the flash-out is over
+
+    // The middle of the 540×960 window lies in the home screen's tap-to-start area.
+    ASSERT_TRUE(XTool::Click(window, 270, 480));
+    ASSERT_TRUE(child.WaitForLine("CanvasHome: the run starts", 20.0)) << child.Output();
+    std::string paidLine;
+    ASSERT_TRUE(child.WaitForLine("CanvasEndGame: paid ", 180.0, &paidLine)) << child.Output();
+    const size_t at = paidLine.find("money ");
+    ASSERT_NE(at, std::string::npos);
+    const int money = std::stoi(paidLine.substr(at + 6));
+    EXPECT_GT(money, 0);
+
+    usleep(3500000);  // "No thanks" shows 2.92 s after the screen opens
+    // "No thanks", centred 1520 reference units from the top: 760 window pixels.
+    ASSERT_TRUE(XTool::Click(window, 270, 760));
+    ASSERT_TRUE(child.WaitForLine("Open Canvas CanvasHome", 20.0)) << child.Output();
+
+    const auto store = pf::Store::Open(run.data.File("settings.db"));
+    const nlohmann::json record = nlohmann::json::parse(store->GetString("Data"), nullptr, false);
+    ASSERT_TRUE(record.is_object()) << store->GetString("Data");
+    EXPECT_EQ(record.value("money", -1), money);
+    EXPECT_EQ(record.value("level", -1), 1);
+
+    child.Signal(SIGTERM);
+    EXPECT_EQ(child.Wait(20.0), 0);
+    std::filesystem::remove(TempPng("loop"));
 }
 
 }  // namespace
