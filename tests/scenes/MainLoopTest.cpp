@@ -90,9 +90,9 @@ TEST_F(MainLoop, ALevelEndsOnItsScreenWhichPaysIntoTheStoreAndTheNextLevelStarts
     const int paid = end->finalBonus;
     EXPECT_GT(paid, 0);
     ASSERT_TRUE(RunUntil([&] { return end->nothanksButton->ActiveInHierarchy(); }, 5.f));
-    const PlayerCon* before = PlayerCon::Ins();
+    const pf::Ref<PlayerCon> before(PlayerCon::Ins());  // empty once the scene has reloaded
     Tap(end->nothanksButton);
-    ASSERT_TRUE(RunUntil([&] { return PlayerCon::Ins() && PlayerCon::Ins() != before && IsOpen(UICanvasID::Home); }, 2.f));
+    ASSERT_TRUE(RunUntil([&] { return !before.Get() && PlayerCon::Ins() && IsOpen(UICanvasID::Home); }, 2.f));
     const std::optional<GameData> stored = DataConvert().Load();
     ASSERT_TRUE(stored);
     EXPECT_EQ(stored->money, paid);
