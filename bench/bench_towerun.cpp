@@ -1,6 +1,6 @@
 // A whole Towerun level, headless, played by the Towerun bot through the real scenes and screens:
 // the frame cost of the stack, its pieces, physics, tweens and screens. The bot enters from the main
-// scene; every iteration is the next shipped level, from the start tap to the end screen's "No
+// scene; after one untimed level, every iteration is the next shipped level, from the start tap to the end screen's "No
 // thanks". The counter is simulated seconds (at 60 frames per second) per wall second.
 #include "autoplay/TowerunAutoplay.h"
 #include "bench/MainScene.h"
@@ -15,6 +15,9 @@ void BM_TowerunLevel(benchmark::State& state) {
         bot->onLevel = [](const TowerunAutoplayResult&) {};
     };
     benchutil::InMainScene(state, makeBot, [&](pf::Engine& engine, pf::HeadlessBackend& backend) {
+        // One level first, untimed: it makes the ball skins and sounds every later level reuses.
+        bot->levelsToPlay = 1;
+        backend.RunUntil([&] { return bot->Done(); }, 60 * 60 * 10);
         uint64_t frames = 0;
         int ended = 0;
         for (auto _ : state) {

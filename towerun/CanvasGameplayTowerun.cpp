@@ -47,12 +47,30 @@ void CanvasGameplayTowerun::OnStartRunning() {
     SlideLeft(levelRT, kSlide, kSlideSeconds);
 }
 
-void CanvasGameplayTowerun::SpawnBonus(int amount) {
+pf::Text* CanvasGameplayTowerun::IdleBonusText(const std::string& text) {
+    pf::Text* idle = nullptr;
+    for (const pf::Ref<pf::Text>& ref : bonusTexts_) {
+        pf::Text* t = ref.Get();
+        if (!t || t->Owner()->ActiveSelf()) continue;
+        if (t->GetText() == text) return t;
+        if (!idle) idle = t;
+    }
+    if (idle) return idle;
     pf::ui::TextLook look;
     look.size = 110.f;
     look.color = pf::ui::kGold;
     pf::Component* parent = bonusParent ? static_cast<pf::Component*>(bonusParent) : static_cast<pf::Component*>(this);
-    pf::Text* text = pf::ui::MakeText(parent, "+" + std::to_string(amount), look, Vec2(400.f, 150.f));
+    pf::Text* made = pf::ui::MakeText(parent, text, look, Vec2(400.f, 150.f));
+    bonusTexts_.emplace_back(made);
+    return made;
+}
+
+void CanvasGameplayTowerun::SpawnBonus(int amount) {
+    const std::string label = "+" + std::to_string(amount);
+    pf::Text* text = IdleBonusText(label);
+    text->SetText(label);
+    text->color.a = 1.f;
+    text->Owner()->SetActive(true);
     ++bonusCount;
     pf::RectTransform* rect = text->Rect();
     rect->Place(Vec2(0.5f, 0.6f), Vec2(0.f, 0.f), Vec2(400.f, 150.f));
@@ -65,7 +83,7 @@ void CanvasGameplayTowerun::SpawnBonus(int amount) {
         .SetEase(pf::Ease::Linear)
         .SetTarget(text->Owner())
         .OnComplete([owner = pf::Ref<pf::GameObject>(text->Owner())] {
-            if (pf::GameObject* go = owner.Get()) pf::Destroy(go);
+            if (pf::GameObject* go = owner.Get()) go->SetActive(false);  // back to the pool
         });
 }
 

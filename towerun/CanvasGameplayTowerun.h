@@ -3,6 +3,9 @@
 // "+N" texts that rise over the screen as balls and coins come in.
 #include "shell/UICanvas.h"
 
+#include <string>
+#include <vector>
+
 namespace pf {
 class RectTransform;
 class Text;
@@ -19,7 +22,7 @@ public:
     pf::RectTransform* levelRT = nullptr;
     pf::Text* levelText = nullptr;
     pf::RectTransform* bonusParent = nullptr;  // where the "+" texts are made
-    int bonusCount = 0;                         // "+" texts made so far
+    int bonusCount = 0;                         // "+" texts shown so far
 
     void OnOpenCanvas() override;
     void ButtonSettings();
@@ -29,4 +32,10 @@ public:
     void SpawnBonus(int amount);
 
     static UICanvas* Template();
+
+private:
+    // Risen texts are kept for the next ones: one that already shows the same number is drawn
+    // again without being typeset again.
+    pf::Text* IdleBonusText(const std::string& text);
+    std::vector<pf::Ref<pf::Text>> bonusTexts_;
 };

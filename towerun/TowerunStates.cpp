@@ -104,5 +104,3 @@ void TowerunBonusState::EnterState(PlayerCon& player) {
     if (player.powerUpEffectTrans && player.transform) player.powerUpEffectTrans->SetRotation(player.transform->Rotation());
     if (Towerun* rider = Towerun::Instance.Get()) rider->OnEnterBonusState();
 }
-
-void TowerunBonusState::ExitState(PlayerCon&) { PlayerInput::isInputLock = true; }
