@@ -162,6 +162,7 @@ void TowerunAutoplay::TapStart() {
     const LevelManagerTowerun* levels = LevelManagerTowerun::Instance.Get();
     const TowerunLevelRecord* record = levels ? RecordOf(levels->CurrentLevel()) : nullptr;
     route_ = record ? TowerunRouting::Solve(*record) : TowerunRoute{};
+    cursor_ = TrackCursor(levels && levels->CurrentLevel() ? &levels->CurrentLevel()->Track() : nullptr);
     current_ = {};
     current_.level = PlayerCon::Data().towerun_LevelIndex;
     TapButton(home->startButton);
@@ -183,7 +184,8 @@ void TowerunAutoplay::Steer(PlayerCon& player) {
     const MapInstance* level = levels ? levels->CurrentLevel() : nullptr;
     PlayerRunningState* running = dynamic_cast<PlayerRunningState*>(player.runningStateTowerun.get());
     if (!level || !running) return;
-    const float along = Project(level->Track(), level->GetTransform()->InverseTransformPoint(player.transform->Position())).along;
+    cursor_.Update(level->GetTransform()->InverseTransformPoint(player.transform->Position()));
+    const float along = cursor_.Along();
     int lane = 1;
     for (const TowerunRouteStep& step : route_.steps)
         if (step.along > along - kPassed) {

@@ -5,6 +5,7 @@
 // along the best way through the level (TowerunRoute), and, when the run ends, taps "No thanks"
 // on the end screen or "Retry" on the lose screen, which reload the scene for the next attempt.
 // One line per level; after the last it asks the program to quit. It survives scene loads.
+#include "autoplay/LanePlanner.h"
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
 #include "towerun/levels/TowerunRoute.h"
@@ -59,6 +60,7 @@ private:
     int waitFrames_ = 0;
     bool entered_ = false;
     TowerunRoute route_;
+    TrackCursor cursor_;  // where the rider is along the level's road
     TowerunAutoplayResult current_;
     uint64_t startFrame_ = 0;
     bool pressed_ = false;
