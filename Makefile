@@ -1,5 +1,5 @@
 # The two commands of the README: `make run` plays, `make test` tests. Both set the machine up first.
-.PHONY: all deps configure run test bench asan fuzz soak clean
+.PHONY: all deps configure run test bench asan fuzz soak screenshots clean
 
 ARGS ?=
 
@@ -29,6 +29,10 @@ asan: deps
 # 1,000 autoplayed levels in one process; peak RSS after 100 and after 1,000 must stay within 10 %.
 soak: deps all
 	scripts/soak build/numroll
+
+# docs/screens/*.png: every main-mode screen from the real window build, under Xvfb.
+screenshots: deps all
+	scripts/screenshots build/numroll
 
 fuzz: deps
 	cmake --preset fuzz

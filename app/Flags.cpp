@@ -42,7 +42,8 @@ std::string Usage() {
            "  --autoplay N           let the built-in bot play N levels\n"
            "  --mode MODE            main, towerun or snowbrawl (with --autoplay)\n"
            "  --remote-config SRC    remote configuration from a URL or a file\n"
-           "  --open SCREEN          open a main-mode screen over the home screen (e.g. BallShop, EndGame)\n"
+           "  --open SCREEN          open a main-mode screen over the home screen (e.g. BallShop, EndGame;\n"
+           "                         Cheat: the marketing panel)\n"
            "QA settings of the local services (see content/services.json):\n"
            "  --ad-fill P            ad fill rate from 0 to 1 (0: no ad ever fills)\n"
            "  --ad-fail WHAT         'load' or 'display': every ad load or display fails\n"
@@ -80,7 +81,8 @@ ParseResult ParseFlags(const std::vector<std::string>& args) {
         {"--autoplay", [&](const std::string& v) { int n = 0; bool ok = ParseNumber(v, n) && n > 0; if (ok) o.autoplay = n; return ok; }},
         {"--mode", [&](const std::string& v) { o.mode = v; return v == "main" || v == "towerun" || v == "snowbrawl"; }},
         {"--remote-config", [&](const std::string& v) { o.remoteConfig = v; return !v.empty(); }},
-        {"--open", [&](const std::string& v) { o.open = v; return ParseEnum<UICanvasID>(v).has_value() && int(*ParseEnum<UICanvasID>(v)) < 100; }},
+        {"--open", [&](const std::string& v) {
+             o.open = v; return v == "Cheat" || (ParseEnum<UICanvasID>(v).has_value() && int(*ParseEnum<UICanvasID>(v)) < 100); }},
         {"--ad-fill", [&](const std::string& v) {
              double p = 0; bool ok = ParseNumber(v, p) && p >= 0.0 && p <= 1.0; if (ok) o.adFill = p; return ok; }},
         {"--ad-fail", [&](const std::string& v) {

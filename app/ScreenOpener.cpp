@@ -5,6 +5,7 @@
 #include "platform/core/Time.h"
 #include "runner/LevelManager.h"
 #include "screens/CanvasHome.h"
+#include "screens/MKTCheatCanvas.h"
 #include "shell/UIManager.h"
 
 ScreenOpener* ScreenOpener::Create(UICanvasID screen) {
@@ -26,6 +27,10 @@ void ScreenOpener::OnUpdate() {
 }
 
 void ScreenOpener::OpenNow() {
+    if (cheatPanel) {
+        if (MKTCheatCanvas* cheat = pf::FindObjectOfType<MKTCheatCanvas>()) cheat->OnCLickToogle();
+        return;
+    }
     UIManager* ui = UIManager::Ins();
     CanvasHome* home = ui->GetUICanvas<CanvasHome>(UICanvasID::Home);
     switch (screen) {

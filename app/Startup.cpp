@@ -96,7 +96,8 @@ std::unique_ptr<scenes::GameSystems> StartGame(pf::Engine& engine, const Options
     // The Towerun bot enters the mini-game from the main game, as a player does.
     if (options.autoplay && towerun) TowerunAutoplay::Create(*options.autoplay);
     else if (options.autoplay) AutoplayDirector::Create(*options.autoplay);
-    if (!options.open.empty()) ScreenOpener::Create(*ParseEnum<UICanvasID>(options.open));
+    if (options.open == "Cheat") ScreenOpener::Create(UICanvasID::Home)->cheatPanel = true;
+    else if (!options.open.empty()) ScreenOpener::Create(*ParseEnum<UICanvasID>(options.open));
     exitCode = 0;
     return systems;
 }

@@ -487,9 +487,9 @@ UpgradeParts UpgradeButton(pf::Component* parent, const char* name, const char* 
     parts.anim = AddPressAnim(button->Owner(), "click");
     pf::Text* head = pf::ui::MakeText(button, title, Look(44.f), Vec2(280.f, 60.f));
     head->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, -40.f), Vec2(280.f, 60.f));
-    pf::Image* icon = pf::ui::MakeIcon(button, glyph, Vec2(100.f));
-    icon->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, -125.f), Vec2(100.f));
-    icon->glyphOutline = 4.f;
+    pf::Image* icon = pf::ui::MakeIcon(button, glyph, Vec2(56.f));
+    icon->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, -92.f), Vec2(56.f));
+    icon->glyphOutline = 3.f;
     icon->glyphOutlineColor = pf::ui::kOutline;
     parts.level = pf::ui::MakeText(button, "", Look(40.f), Vec2(290.f, 56.f));
     parts.level->Rect()->Place(Vec2(0.5f, 0.f), Vec2(0.f, 125.f), Vec2(290.f, 56.f));
@@ -498,7 +498,7 @@ UpgradeParts UpgradeButton(pf::Component* parent, const char* name, const char* 
     parts.offer = AdBadge(button, Vec2(230.f, 70.f), "FREE");
     parts.offer.object->GetComponent<pf::RectTransform>()->Place(Vec2(0.5f, 0.f), Vec2(0.f, 55.f), Vec2(230.f, 70.f));
     pf::Image* bubble = pf::ui::MakeImage(button, "Times", Vec2(76.f), kRed, pf::Shape2D::Circle);
-    bubble->Rect()->Place(Vec2(1.f), Vec2(-10.f, -10.f), Vec2(76.f));
+    bubble->Rect()->Place(Vec2(1.f), Vec2(24.f, 24.f), Vec2(76.f));
     bubble->raycastTarget = false;
     parts.time = bubble->Owner();
     parts.timeText = pf::ui::MakeText(bubble, "0", Look(42.f));
@@ -512,11 +512,11 @@ pf::Button* SideButton(pf::Component* parent, const char* name, const std::strin
     button->Owner()->SetName(name);
     button->Rect()->Place(anchor, at, size);
     pf::Image* icon = pf::ui::MakeIcon(button, glyph, Vec2(100.f));
-    icon->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, -70.f), Vec2(100.f));
+    icon->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, -18.f), Vec2(100.f));
     icon->glyphOutline = 4.f;
     icon->glyphOutlineColor = pf::ui::kOutline;
     pf::Text* text = pf::ui::MakeText(button, label, Look(36.f), Vec2(190.f, 50.f));
-    text->Rect()->Place(Vec2(0.5f, 0.f), Vec2(0.f, 35.f), Vec2(190.f, 50.f));
+    text->Rect()->Place(Vec2(0.5f, 0.f), Vec2(0.f, 18.f), Vec2(190.f, 50.f));
     return button;
 }
 
@@ -631,10 +631,10 @@ UICanvas* CanvasHome::Template() {
     pf::Button* plus = ScreenKit::Button(panelRect, "", Vec2(220.f, 120.f), pf::ui::kGreen, {});
     plus->Owner()->SetName("PlusScore");
     plus->Rect()->Place(Vec2(0.f, 0.5f), Vec2(150.f, 0.f), Vec2(220.f, 120.f));
-    pf::Text* plusText = pf::ui::MakeText(plus, "+100", Look(48.f), Vec2(140.f, 80.f));
-    plusText->Rect()->Place(Vec2(0.f, 0.5f), Vec2(80.f, 0.f), Vec2(140.f, 80.f));
+    pf::Text* plusText = pf::ui::MakeText(plus, "+100", Look(48.f), Vec2(130.f, 80.f));
+    plusText->Rect()->Place(Vec2(0.f, 0.5f), Vec2(14.f, 0.f), Vec2(130.f, 80.f));
     pf::Image* plusAd = pf::ui::MakeImage(plus, "Play", Vec2(64.f), kPurple, pf::Shape2D::Circle);
-    plusAd->Rect()->Place(Vec2(1.f, 0.5f), Vec2(-50.f, 0.f), Vec2(64.f));
+    plusAd->Rect()->Place(Vec2(1.f, 0.5f), Vec2(-14.f, 0.f), Vec2(64.f));
     plusAd->raycastTarget = false;
     pf::ui::MakeIcon(plusAd, "\xE2\x96\xB6", Vec2(36.f));
     Bind(plus, home, &CanvasHome::OnClickPlusScoreButton);

@@ -68,11 +68,11 @@ UICanvas* CanvasHomeUnlock::Template() {
         tile->Rect()->Place(Vec2(0.5f), Vec2(i == 0 ? -185.f : 185.f, 60.f), Vec2(330.f, 360.f));
         tile->raycastTarget = false;
         pf::Image* icon = pf::ui::MakeIcon(tile, glyphs[i], Vec2(170.f));
-        icon->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, -130.f), Vec2(170.f));
+        icon->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, -40.f), Vec2(170.f));
         pf::Text* label = pf::ui::MakeText(tile, names[i], Look(56.f), Vec2(320.f, 80.f));
-        label->Rect()->Place(Vec2(0.5f, 0.f), Vec2(0.f, 60.f), Vec2(320.f, 80.f));
+        label->Rect()->Place(Vec2(0.5f, 0.f), Vec2(0.f, 30.f), Vec2(320.f, 80.f));
     }
-    screen->nameText = pf::ui::MakeText(popup.panel, "Towerun and Snowbrawl are unlocked", Look(46.f), Vec2(820.f, 70.f));
+    screen->nameText = pf::ui::MakeText(popup.panel, "Towerun and Snowbrawl are unlocked", Look(40.f), Vec2(820.f, 70.f));
     screen->nameText->Rect()->Place(Vec2(0.5f, 0.f), Vec2(0.f, 330.f), Vec2(820.f, 70.f));
     pf::Button* go = ScreenKit::Button(popup.panel, "GO", Vec2(400.f, 150.f), pf::ui::kGreen, {}, 72.f);
     go->Owner()->SetName("Go");

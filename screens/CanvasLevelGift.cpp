@@ -102,12 +102,12 @@ UICanvas* CanvasLevelGift::Template() {
     screen->BackGroundRect = popup.panel->GetTransform();
     Title(popup.panel, "GIFT!", -100.f, 110.f)->color = pf::ui::kGold;
     screen->lightRect = LightRays(popup.panel, 640.f, Vec4(1.f, 0.95f, 0.6f, 0.22f));
-    PlaceCentre(screen->lightRect->Owner()->GetComponent<pf::RectTransform>(), Vec2(0.5f, 1.f), Vec2(0.f, -470.f), Vec2(640.f));
+    PlaceCentre(screen->lightRect->Owner()->GetComponent<pf::RectTransform>(), Vec2(0.5f, 1.f), Vec2(0.f, -440.f), Vec2(640.f));
     screen->ballImage = Icon(popup.panel, "Ball", Vec2(340.f));
-    PlaceCentre(screen->ballImage.tile->Rect(), Vec2(0.5f, 1.f), Vec2(0.f, -470.f), Vec2(340.f));
+    PlaceCentre(screen->ballImage.tile->Rect(), Vec2(0.5f, 1.f), Vec2(0.f, -440.f), Vec2(300.f));
     screen->ballImage.glyph->Rect()->Stretch(Vec4(30.f));
     screen->ballText = pf::ui::MakeText(popup.panel, "", Look(72.f), Vec2(800.f, 100.f));
-    PlaceCentre(screen->ballText->Rect(), Vec2(0.5f, 1.f), Vec2(0.f, -730.f), Vec2(800.f, 100.f));
+    PlaceCentre(screen->ballText->Rect(), Vec2(0.5f, 1.f), Vec2(0.f, -660.f), Vec2(800.f, 100.f));
 
     pf::Button* equip = ScreenKit::Button(popup.panel, "EQUIP NOW", Vec2(560.f, 160.f), pf::ui::kGreen, {}, 68.f);
     equip->Owner()->SetName("EquipNow");

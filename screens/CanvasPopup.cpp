@@ -49,6 +49,7 @@ void CanvasPopup::OnOpenCanvas() {
     if (!assignedCam_) AssignModelCamera(canvas);
     assignedCam_ = true;
     PopIn(panel);
+    lightTween_ = SpinForever(lightTrans, 5.f);
 }
 
 void CanvasPopup::OnUpdate() {
@@ -60,6 +61,7 @@ void CanvasPopup::OnCloseCanvas() {
     StopRoutine(pending_);
     pending_ = {};
     if (ballParent) ballParent->Hide();
+    lightTween_.Kill();
     ReShowBanner();
     if (assignedCam_) ReleaseModelCamera();
     assignedCam_ = false;
@@ -93,13 +95,14 @@ UICanvas* CanvasPopup::Template() {
     popup.panel->color = kPopupPanel;
     screen->panel = popup.panel->GetTransform();
     Title(popup.panel, "NEW BALL!", -100.f, 100.f)->color = pf::ui::kGold;
-    pf::Image* light = pf::ui::MakeIcon(popup.panel, "\xE2\x9C\xB9", Vec2(560.f), Vec4(1.f, 0.95f, 0.6f, 0.3f));  // ✹
-    light->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, -220.f), Vec2(560.f));
+    pf::Transform* light = LightRays(popup.panel, 600.f, Vec4(1.f, 0.95f, 0.6f, 0.22f));
+    PlaceCentre(light->Owner()->GetComponent<pf::RectTransform>(), Vec2(0.5f, 1.f), Vec2(0.f, -500.f), Vec2(600.f));
+    screen->lightTrans = light;
     screen->ballImage = Icon(popup.panel, "BallIcon", Vec2(120.f));
     screen->ballImage.tile->Rect()->Place(Vec2(0.f, 1.f), Vec2(40.f, -40.f), Vec2(120.f));
     pf::GameObject* frame = pf::ui::MakeObject("BallFrame", popup.panel);
     screen->ballFrame = frame->GetComponent<pf::RectTransform>();
-    screen->ballFrame->Place(Vec2(0.5f, 1.f), Vec2(0.f, -300.f), Vec2(400.f));
+    PlaceCentre(screen->ballFrame, Vec2(0.5f, 1.f), Vec2(0.f, -500.f), Vec2(380.f));
 
     pf::Button* keep = AdButton(popup.panel, "KEEP IT", Vec2(560.f, 170.f));
     keep->Owner()->SetName("KeepIt");

@@ -3,6 +3,7 @@
 // when the unlock progress completes: the ball that just became available, offered equipped at
 // once for a rewarded ad. Closing it lets the end screen go on (its IsPopup is cleared).
 #include "platform/core/Routine.h"
+#include "platform/tween/TweenHandle.h"
 #include "screens/ScreenKit.h"
 #include "shell/UICanvas.h"
 
@@ -19,6 +20,7 @@ public:
     pf::GameObject* keepItButton = nullptr;
     pf::RectTransform* ballFrame = nullptr;  // where the ball's shop model shows
     pf::Transform* panel = nullptr;
+    pf::Transform* lightTrans = nullptr;
     pf::Canvas* canvas = nullptr;
     std::unique_ptr<ScreenModel> ballParent;
 
@@ -42,5 +44,6 @@ protected:
 
 private:
     pf::RoutineHandle pending_;
+    pf::TweenHandle lightTween_;
     bool assignedCam_ = false;
 };

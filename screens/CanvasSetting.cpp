@@ -98,7 +98,7 @@ namespace {
 // One row: the label, and the on/off pair in the same place.
 void Row(pf::Component* panel, CanvasSetting* screen, const char* label, const char* glyph, float y, pf::Button*& open,
          pf::Button*& close, void (CanvasSetting::*onOpen)(), void (CanvasSetting::*onClose)()) {
-    pf::Image* icon = pf::ui::MakeIcon(panel, glyph, Vec2(90.f), Vec4(0.3f, 0.35f, 0.5f, 1.f));
+    pf::Image* icon = pf::ui::MakeIcon(panel, glyph, Vec2(90.f), Vec4(0.85f, 0.9f, 1.f, 1.f));
     icon->Rect()->Place(Vec2(0.5f, 1.f), Vec2(-280.f, y), Vec2(90.f));
     pf::Text* text = pf::ui::MakeText(panel, label, Look(60.f, pf::ui::kWhite, pf::Align::MiddleLeft), Vec2(300.f, 90.f));
     text->Rect()->Place(Vec2(0.5f, 1.f), Vec2(-60.f, y), Vec2(300.f, 90.f));
@@ -119,22 +119,22 @@ UICanvas* CanvasSetting::Template() {
     popup.panel->color = kPopupPanel;
     screen->panel = popup.panel->GetTransform();
     Title(popup.panel, "SETTINGS", -90.f);
-    Row(popup.panel, screen, "Sound", "\xE2\x99\xAA", -260.f, screen->soundOpenButton, screen->soundCloseButton,  // ♪
+    Row(popup.panel, screen, "Sound", "\xE2\x99\xAA", -230.f, screen->soundOpenButton, screen->soundCloseButton,  // ♪
         &CanvasSetting::OnClickSoundOpenButton, &CanvasSetting::OnClickSoundCloseButton);
-    Row(popup.panel, screen, "Music", "\xE2\x99\xAB", -420.f, screen->musicOpenButton, screen->musicCloseButton,  // ♫
+    Row(popup.panel, screen, "Music", "\xE2\x99\xAB", -370.f, screen->musicOpenButton, screen->musicCloseButton,  // ♫
         &CanvasSetting::OnClickMusicOpenButton, &CanvasSetting::OnClickMusicCloseButton);
-    Row(popup.panel, screen, "Vibrate", "\xE2\x89\x8B", -580.f, screen->vibrateOpenButton, screen->vibrateCloseButton,  // ≋
+    Row(popup.panel, screen, "Vibrate", "\xE2\x89\x8B", -510.f, screen->vibrateOpenButton, screen->vibrateCloseButton,  // ≋
         &CanvasSetting::OnClickVibrateOpenButton, &CanvasSetting::OnClickVibrateCloseButton);
 
     pf::GameObject* privacy = pf::ui::MakeObject("Privacy", popup.panel);
-    privacy->GetComponent<pf::RectTransform>()->Place(Vec2(0.5f, 0.f), Vec2(0.f, 250.f), Vec2(600.f, 110.f));
+    privacy->GetComponent<pf::RectTransform>()->Place(Vec2(0.5f, 0.f), Vec2(0.f, 230.f), Vec2(600.f, 110.f));
     screen->privacyButton = ScreenKit::Button(privacy->GetComponent<pf::RectTransform>(), "Privacy options",
                                               Vec2(600.f, 110.f), pf::ui::kBlue, {}, 50.f);
     Bind(screen->privacyButton, screen, &CanvasSetting::OnClickPrivacyButton);
     screen->privacyObject = privacy;
 
     pf::Button* exit = ScreenKit::Button(popup.panel, "OK", Vec2(360.f, 130.f), pf::ui::kGreen, {}, 64.f);
-    exit->Rect()->Place(Vec2(0.5f, 0.f), Vec2(0.f, 90.f), Vec2(360.f, 130.f));
+    exit->Rect()->Place(Vec2(0.5f, 0.f), Vec2(0.f, 70.f), Vec2(360.f, 130.f));
     Bind(exit, screen, &CanvasSetting::OnClickExitButton);
     screen->exitButton = exit->Owner();
     pf::Button* cross = RoundButton(popup.panel, "\xE2\x9C\x95", 100.f, kRed, {});  // ✕

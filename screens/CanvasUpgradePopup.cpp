@@ -183,7 +183,7 @@ UICanvas* CanvasUpgradePopup::Template() {
     const Badge money = PriceBadge(popup.panel, Vec2(280.f, 80.f));
     money.object->GetComponent<pf::RectTransform>()->Place(Vec2(0.5f, 1.f), Vec2(0.f, -210.f), Vec2(280.f, 80.f));
     screen->moneyText = money.text;
-    const OfferParts shield = Offer(popup.panel, "SHIELD", "\xE2\x9B\x8A", pf::ui::kBlue, -190.f);  // ⛊
+    const OfferParts shield = Offer(popup.panel, "SHIELD", "\xE2\x97\x86", pf::ui::kBlue, -190.f);  // ◆
     screen->shieldButton = shield.button;
     screen->shieldLevelText = shield.level;
     screen->shieldCostText = shield.cost.text;

@@ -193,11 +193,11 @@ MKTCheatCanvas* MKTCheatCanvas::Create() {
     for (const Action& a : actions) {
         pf::Button* b = ScreenKit::Button(panel, a.label, Vec2(440.f, 96.f), pf::ui::kBlue, {}, 40.f);
         Bind(b, cheat, a.handler);
-        PlaceCentre(b->Rect(), Vec2(0.5f, 1.f), Vec2(k % 2 == 0 ? -230.f : 230.f, -860.f - 112.f * float(k / 2)), Vec2(440.f, 96.f));
+        PlaceCentre(b->Rect(), Vec2(0.5f, 1.f), Vec2(k % 2 == 0 ? -230.f : 230.f, -850.f - 104.f * float(k / 2)), Vec2(440.f, 96.f));
         ++k;
     }
     cheat->adsText = pf::ui::MakeText(panel, "ADS: NORMAL", Look(40.f), Vec2(600.f, 60.f));
-    PlaceCentre(cheat->adsText->Rect(), Vec2(0.5f, 0.f), Vec2(0.f, 40.f), Vec2(600.f, 60.f));
+    PlaceCentre(cheat->adsText->Rect(), Vec2(1.f, 0.f), Vec2(-230.f, 70.f), Vec2(440.f, 60.f));
     panel->Owner()->SetActive(false);
     return cheat;
 }

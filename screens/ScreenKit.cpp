@@ -92,7 +92,7 @@ Badge PriceBadge(pf::Component* parent, Vec2 size) {
     coin->raycastTarget = false;
     pf::ui::MakeIcon(coin, "$", Vec2(size.y * 0.5f), Vec4(0.8f, 0.55f, 0.05f, 1.f));
     pf::Text* text = pf::ui::MakeText(pill, "", Look(size.y * 0.62f), Vec2(size.x - size.y, size.y));
-    text->Rect()->Place(Vec2(1.f, 0.5f), Vec2(-(size.x - size.y) * 0.5f - 8.f, 0.f), Vec2(size.x - size.y, size.y));
+    text->Rect()->Place(Vec2(1.f, 0.5f), Vec2(-8.f, 0.f), Vec2(size.x - size.y, size.y));
     return {pill->Owner(), text};
 }
 
@@ -105,7 +105,7 @@ Badge AdBadge(pf::Component* parent, Vec2 size, const std::string& label) {
     pf::ui::MakeIcon(play, "\xE2\x96\xB6", Vec2(size.y * 0.45f));  // ▶
     pf::Text* text = pf::ui::MakeText(pill, label.empty() ? "AD" : label, Look(size.y * 0.55f),
                                       Vec2(size.x - size.y, size.y));
-    text->Rect()->Place(Vec2(1.f, 0.5f), Vec2(-(size.x - size.y) * 0.5f - 8.f, 0.f), Vec2(size.x - size.y, size.y));
+    text->Rect()->Place(Vec2(1.f, 0.5f), Vec2(-8.f, 0.f), Vec2(size.x - size.y, size.y));
     return {pill->Owner(), text};
 }
 

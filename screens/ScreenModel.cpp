@@ -57,7 +57,7 @@ void ScreenModel::Follow() {
     const CameraCon* rig = CameraCon::Ins();
     if (!holder || !frame_ || !rig || !rig->modelCam) return;
     if (pf::UiSystem* ui = pf::UiSystem::CurrentOrNull()) ui->Refresh();
-    const pf::Vec2 centre = frame_->ScreenPosition();
+    const pf::Vec2 centre = frame_->ScreenRect().Center();
     holder->SetPosition(rig->modelCam->ScreenToWorldPoint(pf::Vec3(centre, kDistance)));
     // As tall as the frame: the view is 2·d·tan(15°) high at distance d.
     const float screenH = float(std::max(1, pf::App::ScreenHeight()));

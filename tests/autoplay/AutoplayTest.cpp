@@ -1,6 +1,7 @@
 // The bot plays the shipped main-mode levels through the real main scene.
 #include "tests/common/TempFolder.h"
 #include "autoplay/AutoplayDirector.h"
+#include "data/DataConvert.h"
 #include "data/DataManager.h"
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/core/Engine.h"
@@ -119,6 +120,21 @@ TEST_F(Autoplay, TheFirstTenLevelsPlayEveryEndingAndEachPaysWhatItEarned) {
         money = r.money;
     }
     EXPECT_TRUE(played[0] && played[1] && played[2]) << "wall, checkpoint road and kick-ball road";
+}
+
+TEST_F(Autoplay, EachLineEndsWithTheMoneyTheStoreHoldsAfterTheScreens) {
+    Start(3);
+    PlayAll();
+    ASSERT_TRUE(director->Done());
+    for (const AutoplayResult& r : director->results) {
+        const std::string line = AutoplayDirector::Line(r);
+        EXPECT_NE(line.find(" money=" + std::to_string(r.money)), std::string::npos) << line;
+        EXPECT_EQ(line.rfind(" money="), line.size() - (7 + std::to_string(r.money).size())) << line;
+    }
+    const std::optional<GameData> stored = DataConvert().Load();
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->money, director->results.back().money);
+    EXPECT_EQ(stored->level, 3);
 }
 
 }  // namespace
