@@ -175,3 +175,27 @@ TEST_F(Home, TheUnlockScreenFadesInAndItsCrossFadesItOut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Home, TheHandSwaysAndThePowerRevealMovesTheButtonsInTurn) {
+    StartAt(3, 0);
+    CanvasHome* h = home();
+    Run(0.5f);
+    const float x = h->handRect->AnchoredPosition().x;
+    EXPECT_GT(x, CanvasHome::kHandFromX);
+    EXPECT_LT(x, CanvasHome::kHandToX);
+
+    h->PowerAppearProShow();
+    EXPECT_TRUE(h->blockPanel->ActiveSelf());
+    EXPECT_FLOAT_EQ(h->powerRect->AnchoredPosition().y, -500.f);
+    Run(0.92f + 0.82f + 0.1f);
+    EXPECT_FLOAT_EQ(h->InitRect->AnchoredPosition().x, -300.f);
+    EXPECT_FLOAT_EQ(h->IncomeRect->AnchoredPosition().x, 0.f);
+    Run(0.83f + 0.32f + 0.94f + 0.2f);
+    EXPECT_FLOAT_EQ(h->powerRect->AnchoredPosition().y, 420.f);
+    EXPECT_FALSE(h->blockPanel->ActiveSelf());
+    EXPECT_TRUE(h->panelAnim->Enabled());
+}
+
+}  // namespace
