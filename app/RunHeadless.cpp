@@ -3,9 +3,12 @@
 #include "app/Startup.h"
 
 #include "platform/backend/HeadlessBackend.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 namespace app {
 
@@ -15,6 +18,9 @@ int RunHeadless(const Options& options) {
 
     pf::Engine engine;
     pf::HeadlessBackend backend(engine);
+    // Nobody sees a headless run's pixels; NUMROLL_FULL_FRAMES=1 keeps every step (tests compare both).
+    const char* full = std::getenv("NUMROLL_FULL_FRAMES");
+    pf::App::SetSkipUnseenWork(!(full && std::string_view(full) == "1"));
     int exitCode = 0;
     auto systems = StartGame(engine, options, data.Path(), scenes::Device::Headless, exitCode);
     if (!systems) return exitCode;

@@ -1,6 +1,7 @@
 #pragma once
 // The main scene, headless, over a temporary data folder, for the level benchmarks.
 #include "platform/backend/HeadlessBackend.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "scenes/GameSystems.h"
@@ -25,6 +26,7 @@ void InMainScene(benchmark::State& state, Before&& beforeLoad, Body&& body) {
     {
         pf::Engine engine;
         pf::HeadlessBackend backend(engine);
+        pf::App::SetSkipUnseenWork(true);  // as the headless program runs
         auto systems = std::make_unique<scenes::GameSystems>(engine, folder, scenes::Device::Headless);
         if (systems->Ok()) {
             scenes::RegisterAll(engine);
@@ -37,6 +39,7 @@ void InMainScene(benchmark::State& state, Before&& beforeLoad, Body&& body) {
         }
         systems.reset();
     }
+    pf::App::SetSkipUnseenWork(false);
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     pf::Log::SetEcho(true);

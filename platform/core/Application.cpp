@@ -8,6 +8,7 @@ std::string g_dataPath;
 std::function<Reachability()> g_reachability;
 bool g_quit = false;
 bool g_headless = false;
+bool g_skipUnseen = false;
 int g_width = 1080;
 int g_height = 1920;
 }  // namespace
@@ -27,6 +28,8 @@ bool QuitRequested() { return g_quit; }
 void ClearQuitRequest() { g_quit = false; }
 bool IsHeadless() { return g_headless; }
 void SetHeadless(bool on) { g_headless = on; }
+bool SkipsUnseenWork() { return g_skipUnseen; }
+void SetSkipUnseenWork(bool on) { g_skipUnseen = on; }
 int ScreenWidth() { return g_width; }
 int ScreenHeight() { return g_height; }
 void SetScreenSize(int width, int height) {

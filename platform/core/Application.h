@@ -30,6 +30,12 @@ void ClearQuitRequest();
 bool IsHeadless();
 void SetHeadless(bool on);
 
+// Headless runs that nobody watches may skip work whose only output is pixels (drawing the UI's
+// quads and rasterising its texts): layouts, hit lists and every piece of game logic still run,
+// so a run plays the same with or without it. Off by default; the headless program turns it on.
+bool SkipsUnseenWork();
+void SetSkipUnseenWork(bool on);
+
 // Virtual screen size in pixels (1080×1920 headless; the window's drawable size otherwise).
 int ScreenWidth();
 int ScreenHeight();

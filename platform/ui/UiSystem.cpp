@@ -1,5 +1,6 @@
 #include "platform/ui/UiSystem.h"
 
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -51,7 +52,8 @@ Vec2 UiSystem::ScreenPointOf(RectTransform* element, Vec2 normalized) {
 
 void UiSystem::Render() {
     Draw2D::Clear();
-    pass_.Run(true);
+    // Unwatched headless runs still lay out and list the targets, they only draw nothing.
+    pass_.Run(!App::SkipsUnseenWork());
 }
 
 template <class Pred>

@@ -83,9 +83,9 @@ struct ProgramRun {
 };
 
 // Every run gets a data folder and an empty home of its own: no run reaches the player's folder.
-ProgramRun RunNumroll(const std::string& args) {
+ProgramRun RunNumroll(const std::string& args, const std::string& environment = "") {
     const testutil::TempFolder home, data;
-    const std::string cmd = "env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME=" + home.Path() + " " +
+    const std::string cmd = "env -u XDG_DATA_HOME -u XDG_CONFIG_HOME HOME=" + home.Path() + " " + environment + " " +
                             std::string(NUMROLL_BINARY_DIR) + "/numroll --data-dir " + data.Path() + " " + args;
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
@@ -128,5 +128,14 @@ TEST(Program, AutoplayPrintsTheSameLinesForTheSameSeed) {
     EXPECT_EQ(lines[3].rfind("numroll: frames=", 0), 0u);
 }
 
+// Headless runs skip what only makes pixels; the bot's lines must not change for it.
+TEST(Program, AutoplayPlaysTheSameWithoutTheHeadlessShortcuts) {
+    const ProgramRun fast = RunNumroll("--headless --autoplay 3 --seed 1 2>/dev/null");
+    const ProgramRun full = RunNumroll("--headless --autoplay 3 --seed 1 2>/dev/null", "NUMROLL_FULL_FRAMES=1");
+    EXPECT_EQ(fast.exitCode, 0);
+    EXPECT_EQ(full.exitCode, 0);
+    EXPECT_NE(fast.out.find("level=2 "), std::string::npos) << fast.out;
+    EXPECT_EQ(fast.out, full.out);
+}
 
 }  // namespace
