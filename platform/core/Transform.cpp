@@ -89,8 +89,14 @@ void Transform::SetSiblingIndex(int index) {
     s.insert(s.begin() + index, this);
 }
 
+void Transform::CountWatchersAbove(int delta) {
+    if (delta == 0) return;
+    for (Transform* t = parent_; t; t = t->parent_) t->watchedBelow_ += delta;
+}
+
 void Transform::DetachFromParent() {
     if (!parent_) return;
+    CountWatchersAbove(-(int(watchers_.size()) + watchedBelow_));
     auto& s = parent_->children_;
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     parent_ = nullptr;
@@ -106,6 +112,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     DetachFromParent();
     parent_ = parent;
     if (parent) parent->children_.push_back(this);
+    CountWatchersAbove(int(watchers_.size()) + watchedBelow_);
     if (keepWorld) {
         if (parent) {
             const Quat pq = parent->Rotation();
@@ -143,10 +150,25 @@ void Transform::SetLocalScale(const Vec3& s) {
     MarkDirty();
 }
 
+void Transform::AddWatcher(TransformWatcher* watcher) {
+    if (std::find(watchers_.begin(), watchers_.end(), watcher) != watchers_.end()) return;
+    watchers_.push_back(watcher);
+    CountWatchersAbove(1);
+}
+
+void Transform::RemoveWatcher(TransformWatcher* watcher) {
+    const auto at = std::find(watchers_.begin(), watchers_.end(), watcher);
+    if (at == watchers_.end()) return;
+    watchers_.erase(at);
+    CountWatchersAbove(-1);
+}
+
 void Transform::MarkDirty() {
     ++version_;
-    if (watcher_) watcher_->OnTransformChanged(*this);
-    if (dirty_ && children_.empty()) return;
+    for (size_t i = 0; i < watchers_.size(); ++i) watchers_[i]->OnTransformChanged(*this);
+    // Below a dirty transform every one is dirty already (a clean one has cleaned its parents
+    // first), so the walk goes on only for the watchers further down.
+    if (dirty_ && watchedBelow_ == 0) return;
     dirty_ = true;
     for (Transform* c : children_) c->MarkDirty();
 }

@@ -12,7 +12,8 @@ class GameObject;
 class Transform;
 
 // Hears every change of a watched transform or of its ancestors, so a system can keep thousands
-// of unmoving objects out of its per-step work instead of polling them (physics does this).
+// of unmoving objects out of its per-step work instead of polling them (physics does this: each
+// collider and body watches its own transform, so a move reaches just the parts it concerns).
 class TransformWatcher {
 public:
     virtual ~TransformWatcher() = default;
@@ -87,15 +88,17 @@ public:
 
     // Bumped on every change of this transform or an ancestor; lets systems skip unmoved objects.
     uint64_t Version() const;
-    // One watcher per transform (null to stop watching).
-    void SetWatcher(TransformWatcher* watcher) { watcher_ = watcher; }
-    TransformWatcher* Watcher() const { return watcher_; }
+    // Watchers hear in the order they were added; adding one twice is a no-op.
+    void AddWatcher(TransformWatcher* watcher);
+    void RemoveWatcher(TransformWatcher* watcher);
+    const std::vector<TransformWatcher*>& Watchers() const { return watchers_; }
 
 private:
     friend class GameObject;
     friend class Engine;
     void MarkDirty();
     void DetachFromParent();
+    void CountWatchersAbove(int delta);  // adds `delta` to every ancestor's watchedBelow_
 
     GameObject* owner_;
     Transform* parent_ = nullptr;
@@ -106,7 +109,8 @@ private:
     mutable Mat4 world_{1.f};
     mutable bool dirty_ = true;
     mutable uint64_t version_ = 1;
-    TransformWatcher* watcher_ = nullptr;
+    std::vector<TransformWatcher*> watchers_;
+    int watchedBelow_ = 0;  // watchers on the transforms below this one
 };
 
 }  // namespace pf

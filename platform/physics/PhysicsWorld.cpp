@@ -273,11 +273,12 @@ void PhysicsWorld::AddCollider(Collider& c) {
     e->collider = &c;
     e->ref = Ref<Collider>(&c);
     e->index = state_->colliders.size();
+    e->world = this;
     e->contact.setUserPointer(e.get());
     e->contact.setUserIndex(kTagContact);
     if (!c.order_) c.order_ = ++state_->nextOrder;
     c.entry_ = e.get();
-    c.GetTransform()->SetWatcher(this);
+    c.GetTransform()->AddWatcher(e.get());
     // It is placed at the next sync, after the code that added it has set its fields.
     ListCollider(*e);
     state_->colliders.push_back(std::move(e));
@@ -304,7 +305,7 @@ void PhysicsWorld::RemoveCollider(Collider& c, Leave how) {
     Detach(*e);
     if (e->listed) Unlist(state_->dirtyColliders, e);
     c.entry_ = nullptr;
-    ReleaseWatcher(*c.GetTransform(), how);
+    c.GetTransform()->RemoveWatcher(e);
     SwapRemove(state_->colliders, e->index);
     if (how == Leave::Announce) DeliverEvents();
 }
@@ -458,29 +459,17 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e) {
     state_->contacts.updateSingleAabb(&e.contact);
 }
 
-void PhysicsWorld::ReleaseWatcher(Transform& t, Leave how) {
-    if (t.Watcher() != this) return;
-    if (how != Leave::Dying) {
-        for (const auto& comp : t.Owner()->Components()) {
-            if (auto* col = dynamic_cast<const Collider*>(comp.get()); col && col->entry_) return;
-            if (auto* rb = dynamic_cast<const Rigidbody*>(comp.get()); rb && rb->entry_) return;
-        }
-    }
-    t.SetWatcher(nullptr);
+void ColliderEntry::OnTransformChanged(Transform&) { world->ColliderMoved(*this); }
+void BodyEntry::OnTransformChanged(Transform&) { world->BodyMoved(*this); }
+
+void PhysicsWorld::ColliderMoved(ColliderEntry& e) {
+    if (!state_->writingBack) ListCollider(e);
 }
 
-void PhysicsWorld::OnTransformChanged(Transform& t) {
+void PhysicsWorld::BodyMoved(BodyEntry& b) {
     if (state_->writingBack) return;
-    for (const auto& comp : t.Owner()->Components()) {
-        if (auto* col = dynamic_cast<Collider*>(comp.get())) {
-            if (col->entry_) ListCollider(*col->entry_);
-        } else if (auto* rb = dynamic_cast<Rigidbody*>(comp.get())) {
-            if (BodyEntry* b = rb->entry_) {
-                b->poseDirty = true;
-                ListBody(*b);
-            }
-        }
-    }
+    b.poseDirty = true;
+    ListBody(b);
 }
 
 // --- bodies ------------------------------------------------------------------------------------
@@ -489,6 +478,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     if (rb.entry_) return;
     auto b = std::make_unique<BodyEntry>();
     b->rigidbody = &rb;
+    b->world = this;
     b->ref = Ref<Rigidbody>(&rb);
     b->index = state_->bodies.size();
     b->compound = std::make_unique<btCompoundShape>(false);
@@ -507,7 +497,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     ApplyBodySettings(entry);
     entry.body->setLinearVelocity(ToBt(rb.velocity_));
     entry.body->setAngularVelocity(ToBt(rb.angularVelocity_));
-    rb.GetTransform()->SetWatcher(this);
+    rb.GetTransform()->AddWatcher(&entry);
     ListCollidersBelow(*rb.Owner());  // they may belong to it from now on
 }
 
@@ -534,7 +524,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb, Leave how) {
     if (b->listed) Unlist(state_->dirtyBodies, b);
     if (b->compoundDirty) Unlist(state_->compoundsToRebuild, b);
     rb.entry_ = nullptr;
-    ReleaseWatcher(*rb.GetTransform(), how);
+    rb.GetTransform()->RemoveWatcher(b);
     state_->bodyOwners[b->index] = state_->bodyOwners.back();
     state_->bodyOwners.pop_back();
     SwapRemove(state_->bodies, b->index);

@@ -55,7 +55,7 @@ struct RaycastHit {
     Collider* collider = nullptr;
 };
 
-class PhysicsWorld final : public EngineSystem, private TransformWatcher {
+class PhysicsWorld final : public EngineSystem {
 public:
     static constexpr float kContactOffset = 0.01f;
     static constexpr float kMaxQueryDistance = 100000.f;  // an infinite ray stops here
@@ -115,6 +115,8 @@ public:
 private:
     friend class Collider;
     friend class Rigidbody;
+    friend struct ColliderEntry;
+    friend struct BodyEntry;
 
     // Announce: deliver the exits of its contacts. Quiet: the world is closing. Dying: the
     // collider is being deleted without having been disabled (its object's lists are unsafe).
@@ -126,7 +128,8 @@ private:
     void AddBody(Rigidbody& body);
     void RemoveBody(Rigidbody& body, Leave how);
     void BodySettingsChanged(Rigidbody& body);
-    void OnTransformChanged(Transform& transform) override;
+    void ColliderMoved(ColliderEntry& entry);
+    void BodyMoved(BodyEntry& entry);
 
     void ListCollider(ColliderEntry& entry);
     void ListBody(BodyEntry& entry);
@@ -138,7 +141,6 @@ private:
     void ApplyBodySettings(BodyEntry& body);
     void PlaceContact(ColliderEntry& entry);
     void WakeBodiesTouching(const ColliderEntry& entry);
-    void ReleaseWatcher(Transform& transform, Leave how);
     bool Owns(const ColliderEntry* entry) const;
     bool Owns(const BodyEntry* entry) const;
     void WriteBack();

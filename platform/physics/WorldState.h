@@ -42,7 +42,10 @@ constexpr int kGroupStatic = 2;
 
 struct BodyEntry;
 
-struct ColliderEntry {
+// Entries watch their own transform: a move lists just them.
+struct ColliderEntry final : TransformWatcher {
+    void OnTransformChanged(Transform& transform) override;
+    PhysicsWorld* world = nullptr;
     Collider* collider = nullptr;
     Ref<Collider> ref;
     size_t index = 0;                  // slot in WorldState::colliders
@@ -59,7 +62,9 @@ struct ColliderEntry {
     bool staticRefused = false;        // the static-only error was logged for this placement
 };
 
-struct BodyEntry {
+struct BodyEntry final : TransformWatcher {
+    void OnTransformChanged(Transform& transform) override;
+    PhysicsWorld* world = nullptr;
     Rigidbody* rigidbody = nullptr;
     Ref<Rigidbody> ref;
     size_t index = 0;                  // slot in WorldState::bodies

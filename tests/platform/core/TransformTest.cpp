@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 namespace pf {
 namespace {
 
@@ -88,6 +92,60 @@ TEST(Transform, LookAtPointsForwardAtTheTarget) {
     t->LookAt({0, 0, 0});
     ExpectNear(t->Forward(), glm::normalize(Vec3(0, -10, 10)));
     EXPECT_GT(t->Up().y, 0.f);
+}
+
+struct CountingWatcher final : TransformWatcher {
+    CountingWatcher(std::vector<std::string>* heardBy, std::string called) : heard(heardBy), name(std::move(called)) {}
+    std::vector<std::string>* heard;
+    std::string name;
+    void OnTransformChanged(Transform&) override { heard->push_back(name); }
+};
+
+// Watchers deep below hear every move above them, also once the subtree is dirty already (the
+// walk stops early only where nothing watches), and stop hearing when moved out or removed.
+TEST(Transform, WatchersBelowHearEveryMoveAboveThem) {
+    Engine engine;
+    std::vector<std::string> heard;
+    CountingWatcher a(&heard, "a"), b(&heard, "b");
+    auto* root = GameObject::Create("root");
+    auto* mid = GameObject::Create("mid");
+    auto* leaf = GameObject::Create("leaf");
+    auto* plain = GameObject::Create("plain");
+    mid->GetTransform()->SetParent(root->GetTransform());
+    leaf->GetTransform()->SetParent(mid->GetTransform());
+    plain->GetTransform()->SetParent(root->GetTransform());
+    leaf->GetTransform()->AddWatcher(&a);
+    leaf->GetTransform()->AddWatcher(&b);
+    leaf->GetTransform()->AddWatcher(&a);  // once only
+
+    for (int i = 1; i <= 3; ++i) {  // no position read in between: everything stays dirty
+        heard.clear();
+        root->GetTransform()->SetLocalPosition({float(i), 0, 0});
+        EXPECT_EQ(heard, (std::vector<std::string>{"a", "b"})) << i;
+    }
+    ExpectNear(leaf->GetTransform()->Position(), {3, 0, 0});
+    ExpectNear(plain->GetTransform()->Position(), {3, 0, 0});
+    root->GetTransform()->SetLocalPosition({4, 0, 0});
+    ExpectNear(leaf->GetTransform()->Position(), {4, 0, 0});
+
+    // Moved out of the tree: moves of the old root no longer reach it, the new parent's do.
+    auto* other = GameObject::Create("other");
+    mid->GetTransform()->SetParent(other->GetTransform());
+    heard.clear();
+    root->GetTransform()->SetLocalPosition({5, 0, 0});
+    EXPECT_TRUE(heard.empty());
+    other->GetTransform()->SetLocalPosition({0, 1, 0});
+    EXPECT_EQ(heard, (std::vector<std::string>{"a", "b"}));
+
+    heard.clear();
+    leaf->GetTransform()->RemoveWatcher(&a);
+    other->GetTransform()->SetLocalPosition({0, 2, 0});
+    EXPECT_EQ(heard, (std::vector<std::string>{"b"}));
+    leaf->GetTransform()->RemoveWatcher(&b);
+    heard.clear();
+    other->GetTransform()->SetLocalPosition({0, 3, 0});
+    EXPECT_TRUE(heard.empty());
+    ExpectNear(leaf->GetTransform()->Position(), {4, 3, 0});
 }
 
 }  // namespace
