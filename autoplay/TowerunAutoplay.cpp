@@ -38,7 +38,7 @@ constexpr float kPassed = 0.4f;  // a piece group this far behind the rider coun
 bool InTowerun() { return pf::Engine::Current().ActiveSceneName() == ToString(Scene::Towerun); }
 
 template <class T>
-T* OpenScreen(UICanvasID id) {
+T* Screen(UICanvasID id) {
     UIManager* ui = UIManager::Ins();
     if (!ui || !ui->IsUICanvasOpened(id)) return nullptr;
     return ui->GetUICanvas<T>(id);
@@ -62,12 +62,7 @@ std::string TowerunAutoplay::Line(const TowerunAutoplayResult& r) {
 }
 
 void TowerunAutoplay::OnLateUpdate() {
-    // A tap is a press on one frame and a release on the next, at the same place.
-    if (tapFrame_ >= 0) {
-        pf::Input::FeedUp(kPointerId, tapAt_);
-        tapFrame_ = -1;
-        return;
-    }
+    if (tapper_.Step()) return;  // a tap's release frame
     switch (phase_) {
     case Phase::Entering: Enter(); break;
     case Phase::Home: TapStart(); break;
@@ -93,12 +88,12 @@ void TowerunAutoplay::OnLateUpdate() {
         const LevelManagerTowerun* levels = LevelManagerTowerun::Instance.Get();
         if (current_.reachedEnd) {
             // A new ball's popup over the end screen: leave it as a player would, without the ad.
-            if (auto* popup = OpenScreen<CanvasPopup>(UICanvasID::Popup)) {
+            if (auto* popup = Screen<CanvasPopup>(UICanvasID::Popup)) {
                 if (popup->nothanksButton && popup->nothanksButton->ActiveInHierarchy())
                     TapButton(popup->nothanksButton->GetComponent<pf::Button>());
                 return;
             }
-            auto* end = OpenScreen<CanvasEndGameTowerun>(UICanvasID::EndGameTowerun);
+            auto* end = Screen<CanvasEndGameTowerun>(UICanvasID::EndGameTowerun);
             if (!end || !end->nothanksButton || !end->nothanksButton->ActiveInHierarchy()) return;
             current_.earned = levels ? levels->EarnedMoney : 0;
             results.push_back(current_);
@@ -106,7 +101,7 @@ void TowerunAutoplay::OnLateUpdate() {
             else std::printf("%s\n", Line(current_).c_str()), std::fflush(stdout);
             TapButton(end->nothanksButton->GetComponent<pf::Button>());
         } else {
-            auto* lose = OpenScreen<CanvasLoseTowerun>(UICanvasID::LoseTowerun);
+            auto* lose = Screen<CanvasLoseTowerun>(UICanvasID::LoseTowerun);
             if (!lose) return;
             current_.earned = levels ? levels->EarnedMoney : 0;
             results.push_back(current_);
@@ -134,7 +129,7 @@ void TowerunAutoplay::Enter() {
     if (InTowerun()) {
         const PlayerCon* player = PlayerCon::Ins();
         if (player && Towerun::Instance.Get() && player->currentState == player->idleStateTowerun.get() &&
-            OpenScreen<CanvasHomeTowerun>(UICanvasID::HomeTowerun)) {
+            Screen<CanvasHomeTowerun>(UICanvasID::HomeTowerun)) {
             phase_ = Phase::Home;
             waitFrames_ = 0;
         }
@@ -153,7 +148,7 @@ void TowerunAutoplay::Enter() {
 }
 
 void TowerunAutoplay::TapStart() {
-    auto* home = OpenScreen<CanvasHomeTowerun>(UICanvasID::HomeTowerun);
+    auto* home = Screen<CanvasHomeTowerun>(UICanvasID::HomeTowerun);
     if (!home || !InTowerun()) {
         phase_ = Phase::Entering;
         return;
@@ -171,12 +166,9 @@ void TowerunAutoplay::TapStart() {
 }
 
 void TowerunAutoplay::TapButton(pf::Button* button) {
-    pf::UiSystem* ui = pf::UiSystem::CurrentOrNull();
-    if (!button || !ui) return;
+    if (!button) return;
     ReleasePointer();
-    tapAt_ = ui->ScreenPointOf(button->Rect());
-    pf::Input::FeedDown(kPointerId, tapAt_);
-    tapFrame_ = 0;
+    tapper_.Tap(button->Owner());
 }
 
 void TowerunAutoplay::Steer(PlayerCon& player) {

@@ -6,6 +6,7 @@
 // on the end screen or "Retry" on the lose screen, which reload the scene for the next attempt.
 // One line per level; after the last it asks the program to quit. It survives scene loads.
 #include "autoplay/LanePlanner.h"
+#include "autoplay/ScreenTapper.h"
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
 #include "towerun/levels/TowerunRoute.h"
@@ -65,7 +66,6 @@ private:
     uint64_t startFrame_ = 0;
     bool pressed_ = false;
     float pointerX_ = 0.f;
-    int tapFrame_ = -1;           // a tap in progress: the pointer went down on this phase frame
-    pf::Vec2 tapAt_{0.f};
+    ScreenTapper tapper_;  // the player's taps on the screens
     pf::Ref<Towerun> lastRider_;  // the rider of the run that ended; a new one means a new scene
 };
