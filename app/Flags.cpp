@@ -2,6 +2,7 @@
 
 #include "base/Enums.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <map>
@@ -42,6 +43,10 @@ std::string Usage() {
            "  --autoplay N           let the built-in bot play N levels\n"
            "  --mode MODE            main, towerun or snowbrawl (with --autoplay)\n"
            "  --remote-config SRC    remote configuration from a URL or a file\n"
+           "  --record FILE          write the run (seed, start, every pointer event) to FILE\n"
+           "  --replay FILE          play a recorded run back headless, or in a window with --window WxH;\n"
+           "                         in a fresh temporary data folder holding the recorded start (or in\n"
+           "                         --data-dir DIR when DIR is new or empty, to look at the end)\n"
            "  --open SCREEN          open a main-mode screen over the home screen (e.g. BallShop, EndGame;\n"
            "                         Cheat: the marketing panel)\n"
            "QA settings of the local services (see content/services.json):\n"
@@ -74,7 +79,9 @@ ParseResult ParseFlags(const std::vector<std::string>& args) {
         {"--seed", [&](const std::string& v) { uint64_t n = 0; bool ok = ParseNumber(v, n); if (ok) o.seed = n; return ok; }},
         {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
         {"--scene", [&](const std::string& v) { o.scene = v; return !v.empty(); }},
-        {"--window", [&](const std::string& v) { return ParseSize(v, o.windowWidth, o.windowHeight); }},
+        {"--window", [&](const std::string& v) { o.windowGiven = true; return ParseSize(v, o.windowWidth, o.windowHeight); }},
+        {"--record", [&](const std::string& v) { o.record = v; return !v.empty(); }},
+        {"--replay", [&](const std::string& v) { o.replay = v; return !v.empty(); }},
         {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty(); }},
         {"--after", [&](const std::string& v) {
              float s = 0; bool ok = ParseNumber(v, s) && s >= 0.f && s < 36000.f; if (ok) o.screenshotAfter = s; return ok; }},
@@ -97,8 +104,10 @@ ParseResult ParseFlags(const std::vector<std::string>& args) {
              double t = 0; bool ok = ParseNumber(v, t) && t >= 0.1 && t <= 120.0; if (ok) o.remoteTimeout = t; return ok; }},
         {"--geo-url", [&](const std::string& v) { o.geoUrl = v; return !v.empty(); }},
     };
+    std::vector<std::string> seen;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
+        seen.push_back(a);
         if (auto s = switches.find(a); s != switches.end()) {
             s->second();
             continue;
@@ -118,7 +127,31 @@ ParseResult ParseFlags(const std::vector<std::string>& args) {
             return result;
         }
     }
+    if (o.replay.empty()) return result;
+    // A replay brings its own seed, flags and data; only how it shows may be chosen.
+    static const std::vector<std::string> allowed = {"--replay", "--window", "--headless", "--screenshot", "--after",
+                                                     "--data-dir"};
+    for (const std::string& a : seen)
+        if (std::find(allowed.begin(), allowed.end(), a) == allowed.end()) {
+            result.error = "option '" + a + "' cannot go with --replay (the recording brings its own)";
+            return result;
+        }
     return result;
+}
+
+std::vector<std::string> GameShapingFlags(const std::vector<std::string>& args) {
+    static const std::vector<std::string> dropped = {"--record", "--replay", "--data-dir", "--window", "--screenshot",
+                                                     "--after", "--frames", "--seed"};
+    std::vector<std::string> kept;
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--headless") continue;
+        if (std::find(dropped.begin(), dropped.end(), args[i]) != dropped.end()) {
+            ++i;  // and its value
+            continue;
+        }
+        kept.push_back(args[i]);
+    }
+    return kept;
 }
 
 }  // namespace app

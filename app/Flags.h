@@ -16,6 +16,7 @@ struct Options {
     std::string dataDir;
     bool offline = false;
     std::string scene;             // start in this registered scene instead of the boot scene
+    bool windowGiven = false;      // --window was on the command line (a replay then plays in a window)
     int windowWidth = 540;
     int windowHeight = 960;
     std::string screenshot;
@@ -23,6 +24,8 @@ struct Options {
     std::optional<int> autoplay;
     std::string mode = "main";     // main | towerun | snowbrawl
     std::string remoteConfig;
+    std::string record;            // write the run to this file
+    std::string replay;            // play this recorded run back
     std::string open;              // a main-mode screen to open over the home screen (UICanvasID name)
     // QA overrides of the services' settings (content/services.json).
     std::optional<double> adFill;        // fill rate of the local ad network, 0..1
@@ -43,6 +46,9 @@ struct ParseResult {
 };
 
 ParseResult ParseFlags(const std::vector<std::string>& args);
+// The flags of a run that shape the game, as a recording keeps them: without those that say where
+// it writes, how it shows or how long it runs (the recording knows its own end and seed).
+std::vector<std::string> GameShapingFlags(const std::vector<std::string>& args);
 std::string Usage();
 
 }  // namespace app

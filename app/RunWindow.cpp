@@ -1,4 +1,5 @@
 #include "app/DataFolder.h"
+#include "app/ReplaySession.h"
 #include "app/Run.h"
 #include "app/Startup.h"
 
@@ -25,7 +26,7 @@ std::string UserDataFolder() {
 
 }  // namespace
 
-int RunWindow(const Options& options) {
+int RunWindow(const Options& options, const Replay& replay) {
     pf::Engine engine;
     pf::SdlBackend window(engine);
     pf::WindowOptions wo;
@@ -46,16 +47,26 @@ int RunWindow(const Options& options) {
         return 1;
     }
 
-    const std::string dataPath = options.dataDir.empty() ? UserDataFolder() : options.dataDir;
+    // A replay never touches the player's folder: a fresh one (checked before) gets the recorded start.
+    const std::string dataPath = replay.player ? options.dataDir : options.dataDir.empty() ? UserDataFolder() : options.dataDir;
     DataFolder data(dataPath, /*temporary=*/dataPath.empty());
     if (!data.Ok()) return 1;
+    if (replay.player && !replay.player->SeedData(data.Path())) return 1;
+    if (replay.recorder) replay.recorder->Start(data.Path());
+    if (replay.player) {
+        replay.player->Start(/*headless=*/false);
+        window.SetFrameTimes([&replay] { return replay.player->NextFrameTime(); });
+        window.StopAfterFrames(int(replay.player->Data().lastFrame));
+    }
     int exitCode = 0;
     auto systems = StartGame(engine, options, data.Path(), scenes::Device::Window, exitCode);
     if (!systems) return exitCode;
 
     if (!options.screenshot.empty()) window.ScreenshotAfter(options.screenshot, options.screenshotAfter);
     if (options.frames) window.StopAfterFrames(*options.frames);
-    return window.Run();
+    const int code = window.Run();
+    if (!replay.recorder && !replay.player) return code;
+    return EndRun(engine, replay, code);
 }
 
 }  // namespace app

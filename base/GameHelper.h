@@ -3,6 +3,7 @@
 // UTC, so a day starts at local midnight.
 #include <cstdint>
 #include <ctime>
+#include <functional>
 
 class GameHelper {
 public:
@@ -14,6 +15,10 @@ public:
     static int GetDayNow();
     // The seconds field (0 to 59) of the current clock time: the loading markers keep only that.
     static int CurrentSecondField();
+
+    // Where the clock time comes from: the system clock unless set (recordings log each reading,
+    // replays give the logged ones back). An empty function restores the system clock.
+    static void SetClock(std::function<std::time_t()> clock);
 
     // The same for a given instant (tests, replays).
     static std::int64_t LocalSecondsAt(std::time_t utcSeconds);

@@ -20,7 +20,7 @@ bool HeadlessBackend::Step() {
         it = script_.erase(it);
         action();
     }
-    engine_.Tick(kFrameTime);
+    engine_.Tick(frameTime_ ? frameTime_() : kFrameTime);
     return !App::QuitRequested();
 }
 

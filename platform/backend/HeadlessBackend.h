@@ -38,12 +38,15 @@ public:
     void At(uint64_t frame, std::function<void()> action);
 
     Vec2 PointerPixel() const { return pointer_; }
+    // Replays of window runs: each frame's time comes from `next` instead of the fixed 1/60 s.
+    void SetFrameTimes(std::function<float()> next) { frameTime_ = std::move(next); }
 
 private:
     Engine& engine_;
     InputSystem input_;
     Vec2 pointer_{0.f};
     std::multimap<uint64_t, std::function<void()>> script_;
+    std::function<float()> frameTime_;
 };
 
 }  // namespace pf

@@ -4,12 +4,8 @@
 
 namespace pf::Input {
 namespace {
-enum class Kind { Down, Move, Up, Cancel };
-struct Event {
-    Kind kind;
-    int id;
-    Vec2 pixel;
-};
+using Kind = RawPointerEvent::Kind;
+using Event = RawPointerEvent;
 struct Pointer {
     int id;
     Vec2 position;
@@ -24,6 +20,8 @@ struct State {
     int primary = -1;  // id of the primary pointer, -1 when none is down
     bool down = false, held = false, up = false;
     Vec2 position{0.f}, delta{0.f}, lastPosition{0.f};
+    std::function<void(std::vector<Event>&)> source;
+    std::function<void(const std::vector<Event>&)> tap;
 };
 State& S() {
     static State s;
@@ -51,6 +49,11 @@ void Latch() {
         p.phase = TouchPhase::Stationary;
     }
     s.down = s.up = false;
+    if (s.source) {
+        s.queue.clear();
+        s.source(s.queue);
+    }
+    if (s.tap) s.tap(s.queue);
     for (const Event& e : s.queue) {
         Pointer* p = FindPointer(e.id);
         switch (e.kind) {
@@ -102,6 +105,8 @@ void Latch() {
 }
 
 void Reset() { S() = State{}; }
+void SetSource(std::function<void(std::vector<RawPointerEvent>&)> source) { S().source = std::move(source); }
+void SetTap(std::function<void(const std::vector<RawPointerEvent>&)> tap) { S().tap = std::move(tap); }
 
 bool GetPointerDown() { return S().down; }
 bool GetPointer() { return S().held; }

@@ -5,6 +5,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Transform.h"
 
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace pf {
@@ -16,6 +18,14 @@ struct Touch {
     Vec2 position{0.f};
     Vec2 deltaPosition{0.f};
     TouchPhase phase = TouchPhase::Began;
+};
+
+// One raw pointer event as a frame latches it (recordings keep these).
+struct RawPointerEvent {
+    enum class Kind : uint8_t { Down, Move, Up, Cancel };
+    Kind kind = Kind::Down;
+    int id = 0;
+    Vec2 pixel{0.f};
 };
 
 namespace Input {
@@ -35,7 +45,12 @@ void FeedMove(int id, Vec2 pixel);
 void FeedUp(int id, Vec2 pixel);
 void FeedCancel(int id);
 void Latch();   // applies the events fed since the last frame
-void Reset();   // forgets everything (tests, scene teardown)
+void Reset();   // forgets everything (tests, scene teardown), the source and the tap too
+// Recording and replay. While a source is set, each frame's events come from it alone: whatever
+// backends or the bot feed is dropped, so a replay cannot be steered off its recording. The tap
+// sees the events of every latch (called once per frame, also with none).
+void SetSource(std::function<void(std::vector<RawPointerEvent>&)> source);
+void SetTap(std::function<void(const std::vector<RawPointerEvent>&)> tap);
 }  // namespace Input
 
 // Latches input at the start of every frame.

@@ -210,7 +210,7 @@ bool SdlBackend::Step() {
     lastCounter_ = now;
     realElapsed_ += dt;
     UpdateScreen();
-    engine_.Tick(float(dt));
+    engine_.Tick(frameTime_ ? frameTime_() : float(dt));
     ++framesRun_;
 
     if (screenshotAfter_ && realElapsed_ >= double(*screenshotAfter_)) {

@@ -9,6 +9,7 @@
 #include "platform/input/Input.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -45,6 +46,8 @@ public:
     // After `seconds` of real time, writes a PNG of the window and ends the loop.
     void ScreenshotAfter(const std::string& file, float seconds);
     void StopAfterFrames(int frames);
+    // Replays: each frame's time comes from `next` instead of the real clock (pacing stays real).
+    void SetFrameTimes(std::function<float()> next) { frameTime_ = std::move(next); }
 
     // One frame: events, the engine's tick with the real frame time, present. False once the
     // loop should end (window closed, App::Quit, screenshot taken).
@@ -85,6 +88,7 @@ private:
     std::optional<float> screenshotAfter_;
     std::optional<int> frameLimit_;
     int framesRun_ = 0;
+    std::function<float()> frameTime_;
 };
 
 }  // namespace pf
