@@ -34,6 +34,10 @@ soak: deps all
 screenshots: deps all
 	scripts/screenshots build/numroll
 
+# The balancing report: the bot over 1,000 levels for each of 3 seeds, plots in build/balance/index.html.
+balance: deps all
+	tools/balance --levels 1000 --seeds 3 --out build/balance
+
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz --target fuzz_all
