@@ -2,6 +2,7 @@
 // cameras and match managers. Like Towerun it holds no scene switcher of its own.
 #include "scenes/SceneList.h"
 
+#include "screens/CanvasAlphabetShop.h"
 #include "screens/ScreenLinks.h"
 #include "shell/GameHooks.h"
 #include "shell/UIManager.h"
@@ -30,6 +31,14 @@ void InstallSnowbrawl(const SnowbrawlContent& content) {
     GameHooks::changeSnowbrawlHuman = [] {
         if (GameManagerSnowbrawl* game = GameManagerSnowbrawl::Ins.Get(); game && game->player) game->player->ChangeHuman();
     };
+    // The character shop opened from the Snowbrawl home goes back to it, with the fighter's rider
+    // made again from the saved choice.
+    static bool shopLinked = false;
+    if (!shopLinked) {
+        shopLinked = true;
+        CanvasAlphabetShop::LinkMiniGameHome(Scene::Snowbrawl, UICanvasID::HomeSnowbrawl,
+                                             [] { GameHooks::Call(GameHooks::changeSnowbrawlHuman); });
+    }
     // The new-ball popup closing in this scene lets the reward screen count up (after whatever the
     // scenes linked before this one do with it).
     ScreenLinks::miniGamePopupClosed = [previous = ScreenLinks::miniGamePopupClosed] {

@@ -35,13 +35,9 @@ void FillTowerunSlots(TowerunContent& content) {
     static bool shopLinked = false;
     if (!shopLinked) {
         shopLinked = true;
-        auto otherExit = CanvasAlphabetShop::exitToMiniGameHome;
-        CanvasAlphabetShop::exitToMiniGameHome = [otherExit](Scene scene) {
-            if (scene != Scene::Towerun) return otherExit ? otherExit(scene) : false;
+        CanvasAlphabetShop::LinkMiniGameHome(Scene::Towerun, UICanvasID::HomeTowerun, [] {
             if (Towerun* rider = Towerun::Instance.Get()) rider->ChangeHuman();
-            if (UIManager* ui = UIManager::Ins()) ui->OpenUI(UICanvasID::HomeTowerun);
-            return true;
-        };
+        });
         auto otherEquip = CanvasAlphabetShop::onEquipInMiniGame;
         CanvasAlphabetShop::onEquipInMiniGame = [otherEquip] {
             if (Towerun* rider = Towerun::Instance.Get()) rider->ChangeHuman();

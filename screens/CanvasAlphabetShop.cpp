@@ -367,6 +367,15 @@ void CanvasAlphabetShop::OnCLickQuitTutorialPanel() {
     Show(tutorialPanel, false);
 }
 
+void CanvasAlphabetShop::LinkMiniGameHome(Scene scene, UICanvasID home, std::function<void()> refresh) {
+    exitToMiniGameHome = [scene, home, refresh = std::move(refresh), other = exitToMiniGameHome](Scene current) {
+        if (current != scene) return other ? other(current) : false;
+        if (refresh) refresh();
+        if (UIManager* ui = UIManager::Ins()) ui->OpenUI(home);
+        return true;
+    };
+}
+
 void CanvasAlphabetShop::OnClickExitButton() {
     Sound(SoundType::StoreClick);
     if (InterAlphabetExit()) ShowInterstitial("Alphabet shop exit");

@@ -127,6 +127,9 @@ public:
     static inline std::function<bool(Scene scene)> exitToMiniGameHome;
     // Equipping rebuilds the player's models (not in Snowbrawl, whose player refreshes itself).
     static inline std::function<void()> onEquipInMiniGame;
+    // Links a mini-game scene once: leaving the shop there runs `refresh` (the scene's rider again)
+    // and opens `home`; the links of the other scenes stay as they were.
+    static void LinkMiniGameHome(Scene scene, UICanvasID home, std::function<void()> refresh);
 
     static UICanvas* Template();
 

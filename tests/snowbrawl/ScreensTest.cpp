@@ -2,6 +2,7 @@
 #include "tests/snowbrawl/ArenaFixture.h"
 
 #include "data/Prefs.h"
+#include "screens/CanvasAlphabetShop.h"
 #include "screens/ScreenKit.h"
 #include "platform/ui/Text.h"
 #include "snowbrawl/CanvasEndGameSnowbrawl.h"
@@ -159,6 +160,26 @@ TEST_F(SelectScreen, PlayTwoFromTheMainSceneOpensTheArenaAndItsBackButtonReturns
     Home()->ButtonBack();
     ASSERT_TRUE(backend.RunUntil([&] { return engine.ActiveSceneName() == "Game"; }, 600));
     EXPECT_EQ(MiniGameManager::Instance.Get()->currentScene, Scene::Game);
+}
+
+}  // namespace
+
+namespace {
+
+// The character shop opened from the arena's home goes back to that home when left, never to the
+// main scene's home (which this scene does not have).
+TEST_F(ArenaTest, TheCharacterShopFromTheArenaHomeReturnsToIt) {
+    Load(0);
+    ASSERT_TRUE(IsOpen(UICanvasID::HomeSnowbrawl));
+    Home()->ButtonHumanShop();
+    auto* shop = UIManager::Ins()->GetUICanvas<CanvasAlphabetShop>(UICanvasID::AlphabetShop);
+    ASSERT_NE(shop, nullptr);
+    EXPECT_TRUE(shop->IsOpening());
+    EXPECT_FALSE(IsOpen(UICanvasID::HomeSnowbrawl));
+    shop->OnClickExitButton();
+    Frames(2);
+    EXPECT_TRUE(IsOpen(UICanvasID::HomeSnowbrawl));
+    EXPECT_FALSE(IsOpen(UICanvasID::Home));
 }
 
 }  // namespace
