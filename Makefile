@@ -1,7 +1,12 @@
 # The two commands of the README: `make run` plays, `make test` tests. Both set the machine up first.
-.PHONY: all deps configure run test bench asan fuzz soak screenshots clean
+.PHONY: all deps configure run test bench asan fuzz crashtest soak screenshots clean
 
 ARGS ?=
+# make fuzz: seconds per target, and which targets (a shell pattern of their names).
+FUZZ_S ?= 60
+FUZZ_ONLY ?= fuzz_*
+# make crashtest: how many times the autoplaying game is killed.
+KILLS ?= 100
 
 all: deps configure
 	cmake --build --preset release
@@ -41,7 +46,15 @@ balance: deps all
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz --target fuzz_all
-	@for f in build-fuzz/fuzz_*; do echo "== $$f"; $$f -max_total_time=60 || exit 1; done
+	@# Each target first replays its kept regression inputs and its corpus, then fuzzes; a crash
+	@# leaves its input under build-fuzz/artifacts/.
+	@mkdir -p build-fuzz/artifacts
+	@for f in build-fuzz/$(FUZZ_ONLY); do n=$$(basename $$f); echo "== $$n"; mkdir -p build-fuzz/corpus/$$n; \
+	  $$f -max_total_time=$(FUZZ_S) -artifact_prefix=build-fuzz/artifacts/$$n- build-fuzz/corpus/$$n \
+	    $$(test -d fuzz/regressions/$$n && echo fuzz/regressions/$$n) || exit 1; done
+
+crashtest: all
+	scripts/crashtest --kills $(KILLS)
 
 clean:
 	rm -rf build build-asan build-fuzz

@@ -1,5 +1,6 @@
 #include "monetization/ServicesConfig.h"
 
+#include "base/PrintableName.h"
 #include "monetization/AppOpenAdsManager.h"
 
 #include <nlohmann/json.hpp>
@@ -53,7 +54,7 @@ public:
     void CheckNoOthers() {
         if (!obj_ || !error_.empty()) return;
         for (const auto& [key, value] : obj_->items())
-            if (!seen_.count(key)) Fail(key.c_str(), "a known setting (no such setting)");
+            if (!seen_.count(key)) Fail(PrintableName(key), "a known setting (no such setting)");
     }
 
 private:
@@ -180,7 +181,7 @@ bool ServicesConfig::LoadText(const std::string& text, const std::string& file, 
         for (const auto& [key, value] : doc.items())
             if (key != "mediation" && key != "adNetwork" && key != "consent" && key != "analytics" &&
                 key != "attribution" && key != "remoteConfig" && key != "geolocation" && key != "privacyPolicyUrl") {
-                error = file + ": field \"" + key + "\": expected a known section (no such section)";
+                error = file + ": field \"" + PrintableName(key) + "\": expected a known section (no such section)";
                 break;
             }
     if (!error.empty()) return false;

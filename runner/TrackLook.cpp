@@ -1,5 +1,7 @@
 #include "runner/TrackLook.h"
 
+#include "base/FloatRange.h"
+
 #include "platform/core/GameObject.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
@@ -14,6 +16,8 @@
 using Json = nlohmann::json;
 
 namespace {
+
+bool FitsFloat(const nlohmann::json& v) { return v.is_number() && ::FitsFloat(v.get<double>()); }
 
 struct LookError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -32,7 +36,7 @@ const Json& Member(const Json& object, const std::string& path, const char* name
 
 float Number(const Json& object, const std::string& path, const char* name, float min, float max) {
     const Json& j = Member(object, path, name, "a number");
-    if (!j.is_number() || !std::isfinite(j.get<double>())) Fail(path + "." + name, "a number", &j);
+    if (!FitsFloat(j)) Fail(path + "." + name, "a number", &j);
     const float v = float(j.get<double>());
     if (v < min || v > max)
         Fail(path + "." + name, "a number from " + std::to_string(min) + " to " + std::to_string(max), &j);
@@ -67,7 +71,7 @@ pf::Vec3 Euler(const Json& object, const std::string& path, const char* name) {
     if (!j.is_array() || j.size() != 3) Fail(path + "." + name, "an array of 3 numbers", &j);
     pf::Vec3 v;
     for (int i = 0; i < 3; ++i) {
-        if (!j[size_t(i)].is_number()) Fail(path + "." + name + "[" + std::to_string(i) + "]", "a number", &j[size_t(i)]);
+        if (!FitsFloat(j[size_t(i)])) Fail(path + "." + name + "[" + std::to_string(i) + "]", "a number", &j[size_t(i)]);
         v[i] = float(j[size_t(i)].get<double>());
     }
     return v;

@@ -1,5 +1,8 @@
 #include "shell/CameraPosJson.h"
 
+#include "base/FloatRange.h"
+#include "base/PrintableName.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -20,7 +23,7 @@ struct PoseError : std::runtime_error {
 }
 
 float Number(const Json& j, const std::string& where) {
-    if (!j.is_number() || !std::isfinite(j.get<double>())) Fail(where, "a finite number", &j);
+    if (!j.is_number() || !FitsFloat(j.get<double>())) Fail(where, "a finite number", &j);
     return j.get<float>();
 }
 
@@ -37,7 +40,7 @@ CameraPos PoseAt(const Json& entry, size_t i) {
     if (!entry.is_object()) Fail(at, "an object {camPosType, pos, rot, timeSwitch}", &entry);
     for (auto f = entry.begin(); f != entry.end(); ++f)
         if (f.key() != "camPosType" && f.key() != "pos" && f.key() != "rot" && f.key() != "timeSwitch")
-            throw PoseError(at + "." + f.key() + ": unknown field");
+            throw PoseError(at + "." + PrintableName(f.key()) + ": unknown field");
     CameraPos pose;
     pose.camPosType = EnumAt<CameraPositionType>(int(i));
     const std::string expected(ToString(pose.camPosType));
@@ -61,7 +64,7 @@ bool ParseCameraPosSO(std::string_view text, const std::string& fileName, Camera
         const Json doc = Json::parse(text.begin(), text.end());
         if (!doc.is_object()) Fail("top level", "an object {cameraPositons}", &doc);
         for (auto f = doc.begin(); f != doc.end(); ++f)
-            if (f.key() != "cameraPositons") throw PoseError(f.key() + ": unknown field");
+            if (f.key() != "cameraPositons") throw PoseError(PrintableName(f.key()) + ": unknown field");
         const auto list = doc.find("cameraPositons");
         const size_t count = size_t(EnumCount<CameraPositionType>());
         if (list == doc.end() || !list->is_array())

@@ -1,5 +1,7 @@
 #include "snowbrawl/SnowbrawlContent.h"
 
+#include "base/FloatRange.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cmath>
@@ -7,6 +9,8 @@
 #include <sstream>
 
 namespace {
+
+bool FitsFloat(const nlohmann::json& v) { return v.is_number() && ::FitsFloat(v.get<double>()); }
 
 using nlohmann::json;
 
@@ -29,7 +33,7 @@ public:
     float Number(const json& parent, const char* key, const std::string& path, float min = -1e9f) {
         if (Failed()) return 0.f;
         const auto it = parent.find(key);
-        if (it == parent.end() || !it->is_number() || !std::isfinite(it->get<double>()) || it->get<double>() < min) {
+        if (it == parent.end() || !FitsFloat(*it) || it->get<double>() < min) {
             Fail(path, key, min > -1e9f ? "expected a number of at least " + Short(min) : "expected a number");
             return 0.f;
         }
@@ -53,7 +57,7 @@ public:
         }
         std::vector<float> out;
         for (const json& v : value) {
-            if (!v.is_number() || !std::isfinite(v.get<double>())) {
+            if (!FitsFloat(v)) {
                 error_ = where + ": expected " + std::to_string(n) + " numbers";
                 return std::vector<float>(n, 0.f);
             }

@@ -26,6 +26,9 @@ TEST(ServicesSettings, MalformedFilesNameTheFieldAndTheExpectation) {
         {R"({"analytics": {"keptFiles": 1.5}})", "field \"analytics.keptFiles\": expected a whole number"},
         {R"({"remoteConfig": []})", "field \"remoteConfig\": expected an object"},
         {R"({"adsNetwork": {}})", "field \"adsNetwork\": expected a known section"},
+        // Names with control characters are shown escaped: the message stays one line.
+        {R"({"mediation": {"inter\nstitial": ""}})", "field \"mediation.inter\\nstitial\": expected a known setting"},
+        {R"({"ads\u0007": {}})", "field \"ads\\u0007\": expected a known section"},
     };
     for (const auto& [text, message] : table) {
         ServicesConfig config;
@@ -33,6 +36,7 @@ TEST(ServicesSettings, MalformedFilesNameTheFieldAndTheExpectation) {
         std::string error;
         EXPECT_FALSE(config.LoadText(text, "services.json", error)) << text;
         EXPECT_NE(error.find(message), std::string::npos) << text << " -> " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << text;
         EXPECT_DOUBLE_EQ(config.adNetwork.fillRate, 0.5) << text;  // nothing of a bad file is kept
     }
 }

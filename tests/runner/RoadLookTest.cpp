@@ -58,6 +58,8 @@ TEST(TrackLookFile, BadFilesNameTheFieldAndChangeNothing) {
         {replace("{\"id\": \"Dark\"", "{\"id\": \"Gray\""), "themes[1].id: expected \"Dark\""},
         {replace("\"fogStart\": 40, \"fogEnd\": 150", "\"fogStart\": 150, \"fogEnd\": 40"), "themes[1].fogEnd: expected a number greater than fogStart"},
         {replace("\"lightEuler\": [50, -30, 0]", "\"lightEuler\": [50, -30]"), "themes[0].lightEuler: expected an array of 3 numbers"},
+        // Finite as a double, infinite as a float.
+        {replace("\"lightEuler\": [50, -30, 0]", "\"lightEuler\": [1e39, -30, 0]"), "themes[0].lightEuler[0]: expected a number"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);

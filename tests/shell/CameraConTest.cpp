@@ -283,6 +283,11 @@ TEST(CameraPoseTable, AWrongTableNamesTheFileAndTheField) {
         {"a misspelt field", [](Json& j) { j["cameraPositons"][6]["timeswitch"] = 1; },
          "cameraPositons[6].timeswitch: unknown field"},
         {"no list", [](Json& j) { j.erase("cameraPositons"); }, "cameraPositons: expected a list of poses"},
+        // Finite as a double, infinite as a float.
+        {"a number beyond float", [](Json& j) { j["cameraPositons"][2]["rot"][0] = 8e55; },
+         "cameraPositons[2].rot[0]: expected a finite number"},
+        {"a field name with a line break", [](Json& j) { j["cameraPositons"][6]["time\nSwitch"] = 1; },
+         "cameraPositons[6].time\\nSwitch: unknown field"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -294,6 +299,7 @@ TEST(CameraPoseTable, AWrongTableNamesTheFileAndTheField) {
         EXPECT_FALSE(ParseCameraPosSO(doc.dump(), "content/camera_poses.json", table, error));
         EXPECT_EQ(error.rfind("content/camera_poses.json: ", 0), 0u) << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
         EXPECT_EQ(table.cameraPositons.size(), 1u) << "a bad table changes nothing";
     }
     CameraPosSO table;

@@ -40,6 +40,7 @@ TEST(SnowbrawlContent, BadValuesNameTheirFieldAndLeaveTheRecordAsItWas) {
         {"/camera/home/fov", nullptr, "camera.home.fov"},
         {"/botDefense/defenseSuccessPercent", 1.5, "botDefense.defenseSuccessPercent"},
         {"/look/ground", nlohmann::json::array({1, 1}), "look.ground"},
+        {"/ground/width", 1e39, "ground.width"},  // finite as a double, infinite as a float
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pointer);

@@ -88,7 +88,11 @@ INSTANTIATE_TEST_SUITE_P(
                     BadFile{R"({"road":[[0,0,20],[0,0,40]],"lastRoadPos":[0,0,40],"pieces":[{"type":"WallTowerun","position":[0,0,9],"wallType":"Four"}]})",
                             "pieces[0].wallType"},
                     BadFile{R"({"road":[[0,0,20],[0,0,40]],"lastRoadPos":[0,0,40],"pieces":[{"type":"IceBox"}]})",
-                            "pieces[0].position"}));
+                            "pieces[0].position"},
+                    // Finite as doubles, infinite as floats.
+                    BadFile{R"({"road":[[0,0,20],[0,0,4e38]],"lastRoadPos":[0,0,40],"pieces":[]})", "road[1]"},
+                    BadFile{R"({"road":[[0,0,20],[0,0,40]],"lastRoadPos":[0,0,40],"pieces":[{"type":"WallTowerun","position":[0,0,9],"wallHeight":1e300}]})",
+                            "pieces[0].wallHeight"}));
 
 TEST(TowerunLevelValidator, AcceptsAPlainLevelAndRefusesBrokenOnes) {
     TowerunLevelRecord good = Straight();

@@ -1,5 +1,7 @@
 #include "towerun/levels/TowerunLevelFile.h"
 
+#include "base/FloatRange.h"
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -12,6 +14,8 @@ using nlohmann::json;
 namespace {
 
 constexpr std::uintmax_t kMaxFileBytes = 4u << 20;  // a level is a few kilobytes
+
+bool FitsFloat(const json& v) { return v.is_number() && ::FitsFloat(v.get<double>()); }
 
 // Walks one level's JSON, keeping the first problem with the path where it was found.
 class Reader {
@@ -37,7 +41,7 @@ public:
     bool Number(const json& object, const std::string& path, const char* key, float& out, bool required = false) {
         const json* v = Field(object, path, key, "a number", required);
         if (!v) return error.empty();
-        if (!v->is_number() || !std::isfinite(v->get<double>())) return Fail(path + key, "a finite number", v);
+        if (!FitsFloat(*v)) return Fail(path + key, "a finite number", v);
         out = float(v->get<double>());
         return true;
     }
@@ -64,7 +68,7 @@ public:
     bool Vec(const json& v, const std::string& path, pf::Vec3& out) {
         if (!v.is_array() || v.size() != 3) return Fail(path, "an array of three numbers [x, y, z]", &v);
         for (int i = 0; i < 3; ++i) {
-            if (!v[size_t(i)].is_number() || !std::isfinite(v[size_t(i)].get<double>()))
+            if (!FitsFloat(v[size_t(i)]))
                 return Fail(path, "an array of three finite numbers [x, y, z]", &v);
             out[i] = float(v[size_t(i)].get<double>());
         }
