@@ -12,17 +12,6 @@
 #include "screens/ClickablePanelOnStart.h"
 #include "shell/UIManager.h"
 
-namespace {
-
-template <class T>
-T* OpenScreen(UICanvasID id) {
-    UIManager* ui = UIManager::Ins();
-    if (!ui || !ui->IsUICanvasOpened(id)) return nullptr;
-    return ui->GetUICanvas<T>(id);
-}
-
-}  // namespace
-
 bool ScreenTapper::Step() {
     if (!pressed_) return false;
     pf::Input::FeedUp(kPointerId, at_);

@@ -4,9 +4,17 @@
 // tap-to-start area, the end-of-level screen's claim or no-thanks button, the new-ball popup's
 // keep-it or no-thanks button, and the lose screen's retry.
 #include "platform/core/Transform.h"
+#include "shell/UIManager.h"
 
 namespace pf {
 class GameObject;
+}
+
+// The screen of that id when it is open, else null.
+template <class T>
+T* OpenScreen(UICanvasID id) {
+    UIManager* ui = UIManager::Ins();
+    return ui ? ui->GetOpenedUICanvas<T>(id) : nullptr;
 }
 
 class ScreenTapper {

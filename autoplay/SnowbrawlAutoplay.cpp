@@ -1,3 +1,4 @@
+#include "autoplay/ScreenTapper.h"
 #include "autoplay/SnowbrawlAutoplay.h"
 
 #include "data/DataManager.h"
@@ -39,12 +40,6 @@ pf::Vec2 Centre() { return pf::Vec2(float(pf::App::ScreenWidth()) * 0.5f, float(
 pf::Vec3 Flat(pf::Vec3 v) {
     v.y = 0.f;
     return v;
-}
-
-template <class T>
-T* OpenScreen(UICanvasID id) {
-    UIManager* ui = UIManager::Ins();
-    return ui && ui->IsUICanvasOpened(id) ? ui->GetUICanvas<T>(id) : nullptr;
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "autoplay/ScreenTapper.h"
 #include "autoplay/TowerunAutoplay.h"
 
 #include "data/DataManager.h"
@@ -36,13 +37,6 @@ constexpr float kPointerMargin = 30.f;
 constexpr float kPassed = 0.4f;  // a piece group this far behind the rider counts as passed
 
 bool InTowerun() { return pf::Engine::Current().ActiveSceneName() == ToString(Scene::Towerun); }
-
-template <class T>
-T* Screen(UICanvasID id) {
-    UIManager* ui = UIManager::Ins();
-    if (!ui || !ui->IsUICanvasOpened(id)) return nullptr;
-    return ui->GetUICanvas<T>(id);
-}
 
 }  // namespace
 
@@ -88,12 +82,12 @@ void TowerunAutoplay::OnLateUpdate() {
         const LevelManagerTowerun* levels = LevelManagerTowerun::Instance.Get();
         if (current_.reachedEnd) {
             // A new ball's popup over the end screen: leave it as a player would, without the ad.
-            if (auto* popup = Screen<CanvasPopup>(UICanvasID::Popup)) {
+            if (auto* popup = OpenScreen<CanvasPopup>(UICanvasID::Popup)) {
                 if (popup->nothanksButton && popup->nothanksButton->ActiveInHierarchy())
                     TapButton(popup->nothanksButton->GetComponent<pf::Button>());
                 return;
             }
-            auto* end = Screen<CanvasEndGameTowerun>(UICanvasID::EndGameTowerun);
+            auto* end = OpenScreen<CanvasEndGameTowerun>(UICanvasID::EndGameTowerun);
             if (!end || !end->nothanksButton || !end->nothanksButton->ActiveInHierarchy()) return;
             current_.earned = levels ? levels->EarnedMoney : 0;
             results.push_back(current_);
@@ -101,7 +95,7 @@ void TowerunAutoplay::OnLateUpdate() {
             else std::printf("%s\n", Line(current_).c_str()), std::fflush(stdout);
             TapButton(end->nothanksButton->GetComponent<pf::Button>());
         } else {
-            auto* lose = Screen<CanvasLoseTowerun>(UICanvasID::LoseTowerun);
+            auto* lose = OpenScreen<CanvasLoseTowerun>(UICanvasID::LoseTowerun);
             if (!lose) return;
             current_.earned = levels ? levels->EarnedMoney : 0;
             results.push_back(current_);
@@ -129,7 +123,7 @@ void TowerunAutoplay::Enter() {
     if (InTowerun()) {
         const PlayerCon* player = PlayerCon::Ins();
         if (player && Towerun::Instance.Get() && player->currentState == player->idleStateTowerun.get() &&
-            Screen<CanvasHomeTowerun>(UICanvasID::HomeTowerun)) {
+            OpenScreen<CanvasHomeTowerun>(UICanvasID::HomeTowerun)) {
             phase_ = Phase::Home;
             waitFrames_ = 0;
         }
@@ -148,7 +142,7 @@ void TowerunAutoplay::Enter() {
 }
 
 void TowerunAutoplay::TapStart() {
-    auto* home = Screen<CanvasHomeTowerun>(UICanvasID::HomeTowerun);
+    auto* home = OpenScreen<CanvasHomeTowerun>(UICanvasID::HomeTowerun);
     if (!home || !InTowerun()) {
         phase_ = Phase::Entering;
         return;

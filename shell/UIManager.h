@@ -34,6 +34,8 @@ public:
     void CloseUI(UICanvasID id);
     // A live screen exists for the id and is open.
     bool IsUICanvasOpened(UICanvasID id) const;
+    // The screen when it is open, else null (never makes one).
+    template <class T> T* GetOpenedUICanvas(UICanvasID id) { return IsUICanvasOpened(id) ? GetUICanvas<T>(id) : nullptr; }
     // CloseUI for every id with a template, in the screen list's order (the second form skips one id).
     void CloseAllUI();
     void CloseAllUI(UICanvasID except);
