@@ -4,6 +4,7 @@
 #include "data/Catalogue.h"
 #include "data/GameConfigSO.h"
 #include "data/GameData.h"
+#include "monetization/AdCalls.h"
 #include "monetization/AnalyticsManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -80,7 +81,7 @@ void CanvasAlphabetShop::OnOpenCanvas() {
     Setup(GetCurrentSection());
     SetupSectionButton(currentSection);
     Show(tutorialPanel, false);
-    if (unlockCashButtonText) unlockCashButtonText->SetText("随机解锁" + std::to_string(RandomCost()) + " $");
+    if (unlockCashButtonText) unlockCashButtonText->SetText("随机解锁" + std::to_string(AdCalls::RandomCost()) + " $");
     if (!assignedCam_) AssignModelCamera(canvas);
     assignedCam_ = true;
 }
@@ -230,7 +231,7 @@ void CanvasAlphabetShop::UpdateBuyButtonState() {
     if (canvasGroup1) canvasGroup1->interactable = unlockable;
     if (canvasGroup2) canvasGroup2->interactable = unlockable;
     Show(AlphaNotify, unlockable);
-    if (!gameData || gameData->money < RandomCost()) {
+    if (!gameData || gameData->money < AdCalls::RandomCost()) {
         if (canvasGroup1) canvasGroup1->interactable = false;
         Show(AlphaNotify, false);
     }
@@ -257,10 +258,10 @@ std::vector<ButtonData*> CanvasAlphabetShop::LockedOnPage(int page) const {
 
 void CanvasAlphabetShop::OnClickUnlockRandomCash() {
     Sound(SoundType::StoreClick);
-    if (!gameData || gameData->money < RandomCost() || isUnlockRandom) return;
+    if (!gameData || gameData->money < AdCalls::RandomCost() || isUnlockRandom) return;
     // Nothing left to win in this section: refuse before taking the money.
     if (!CheckUnlockable()) return;
-    gameData->money -= RandomCost();
+    gameData->money -= AdCalls::RandomCost();
     SaveNow();
     UnlockRandom();
     UpdateMoneyText();
@@ -271,7 +272,7 @@ void CanvasAlphabetShop::OnClickUnlockRandomAds() {
     Sound(SoundType::StoreClick);
     if (isUnlockRandom) return;
     const pf::Ref<CanvasAlphabetShop> self(this);
-    ShowRewardedAd("AlphabetShop Random", [self] {
+    AdCalls::ShowRewardedAd("AlphabetShop Random", [self] {
         CanvasAlphabetShop* shop = self.Get();
         if (!shop || !shop->CheckUnlockable()) return;
         shop->UnlockRandom();
@@ -345,7 +346,7 @@ void CanvasAlphabetShop::OnCLickAdsUnlockButton() {
     if (!curButtonData) return;
     const pf::Ref<ButtonData> target(curButtonData);
     const pf::Ref<CanvasAlphabetShop> self(this);
-    ShowRewardedAd("UnlockAlpha " + std::string(ToString(curButtonData->itemId)), [self, target] {
+    AdCalls::ShowRewardedAd("UnlockAlpha " + std::string(ToString(curButtonData->itemId)), [self, target] {
         CanvasAlphabetShop* shop = self.Get();
         if (shop && target) shop->UnlockItem(target.Get());
     });
@@ -378,7 +379,7 @@ void CanvasAlphabetShop::LinkMiniGameHome(Scene scene, UICanvasID home, std::fun
 
 void CanvasAlphabetShop::OnClickExitButton() {
     Sound(SoundType::StoreClick);
-    if (InterAlphabetExit()) ShowInterstitial("Alphabet shop exit");
+    if (AdCalls::InterAlphabetExit()) AdCalls::ShowInterstitial("Alphabet shop exit");
     const Scene scene = CurrentScene();
     if (scene == Scene::Game || !exitToMiniGameHome || !exitToMiniGameHome(scene)) {
         if (UIManager* ui = UIManager::Ins()) ui->OpenUI(UICanvasID::Home);

@@ -4,6 +4,7 @@
 #include "data/Catalogue.h"
 #include "data/GameConfigSO.h"
 #include "data/GameData.h"
+#include "monetization/AdCalls.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/GridLayout.h"
@@ -169,7 +170,7 @@ void CanvasBallShop::OnClickUnlockButton() {
     if (!curButtonData) return;
     const BallId id = curButtonData->ballId;
     const pf::Ref<CanvasBallShop> self(this);
-    ShowRewardedAd("解锁球 " + std::string(ToString(id)), [self, id] {
+    AdCalls::ShowRewardedAd("解锁球 " + std::string(ToString(id)), [self, id] {
         GameData* data = Record();
         if (!data || !Catalogue::UnlockBall(*data, id)) return;
         SaveNow();
@@ -198,7 +199,7 @@ void CanvasBallShop::OnClickEquipButton() {
 
 void CanvasBallShop::OnCLickExitButton() {
     Sound(SoundType::StoreClick);
-    if (InterBallExit()) ShowInterstitial("Ball shop exit");
+    if (AdCalls::InterBallExit()) AdCalls::ShowInterstitial("Ball shop exit");
     if (UIManager* ui = UIManager::Ins()) ui->OpenUI(UICanvasID::Home);
     Close();
 }

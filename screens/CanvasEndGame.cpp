@@ -5,6 +5,7 @@
 #include "data/GameConfigSO.h"
 #include "data/GameData.h"
 #include "data/Payout.h"
+#include "monetization/AdCalls.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -30,7 +31,7 @@ using pf::Vec2;
 using pf::Vec4;
 namespace kit = ScreenKit;
 
-bool CanvasEndGame::CheckShowAds() { return kit::CheckShowAds(); }
+bool CanvasEndGame::CheckShowAds() { return AdCalls::CheckShowAds(); }
 
 BallId CanvasEndGame::GetCurrentTargetUnlockBall() {
     return gameData ? Catalogue::GetCurrentTargetUnlockBall(*gameData) : Catalogue::kNoBall;
@@ -48,14 +49,14 @@ void CanvasEndGame::OnOpenCanvas() {
     leaving_ = false;
     if (CheckShowAds()) {
         if (GameManager* game = GameManager::Ins()) game->PauseGame();
-        kit::ShowInterstitial("End game ", [] {
+        AdCalls::ShowInterstitial("End game ", [] {
             if (GameManager* game = GameManager::Ins()) game->UnpauseGame();
         });
     }
     if (!gameData) return;
 
     // The level's progress towards the next ball; at 96 % or more the ball is earned at once.
-    const BallProgress progress = Catalogue::CompleteLevel(*gameData, kit::BallUnlockGap());
+    const BallProgress progress = Catalogue::CompleteLevel(*gameData, AdCalls::BallUnlockGap());
 
     pf::Time().timeScale = 1.f;
     if (pf::Animator* anim = pointerAnim.Get()) anim->SetEnabled(true);
@@ -101,7 +102,7 @@ void CanvasEndGame::OnOpenCanvas() {
     kit::SaveNow();  // the reward and the level are kept even if the game stops on this screen
 
     ScreenLinks::Call(ScreenLinks::retrieveBlock);
-    kit::ReShowBanner();
+    AdCalls::ReShowBanner();
     if (!assignedCam_) kit::AssignModelCamera(canvas);
     assignedCam_ = true;
     kit::PopIn(contentRoot);
@@ -242,7 +243,7 @@ void CanvasEndGame::OnClickClaimButton() {
     const int bonus = moneyBonus;
     const pf::Ref<CanvasEndGame> self(this);
     leaving_ = true;
-    kit::ShowRewardedAd(
+    AdCalls::ShowRewardedAd(
         "Claim more money endgame",
         [self, bonus] {
             if (GameData* data = kit::Record()) data->money = Payout::AddMoney(data->money, bonus);

@@ -4,6 +4,7 @@
 #include "data/CalculateUpgradeCost.h"
 #include "data/GameData.h"
 #include "data/PrefKeys.h"
+#include "monetization/AdCalls.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -100,8 +101,8 @@ void CanvasHome::OnOpenCanvas() {
     CheckAlphaAvailable();
     CheckBallAvailable();
 
-    ShowBanner();
-    HideMRECs();
+    AdCalls::ShowBanner();
+    AdCalls::HideMRECs();
     if (pf::Animator* anim = panelAnim.Get()) anim->Play("Home Normal");
     StartHandSway();
 }
@@ -249,7 +250,7 @@ void CanvasHome::OnClickInitScoreButton() {
         return;
     }
     const pf::Ref<CanvasHome> self(this);
-    ShowRewardedAd("Upgrade Init score", [self] {
+    AdCalls::ShowRewardedAd("Upgrade Init score", [self] {
         GameData* d = Record();
         CanvasHome* home = self.Get();
         if (!d) return;
@@ -277,7 +278,7 @@ void CanvasHome::OnClickIncomeButton() {
         return;
     }
     const pf::Ref<CanvasHome> self(this);
-    ShowRewardedAd("Upgrade income", [self] {
+    AdCalls::ShowRewardedAd("Upgrade income", [self] {
         GameData* d = Record();
         if (!d) return;
         d->incomeMoneyValue += 1;
@@ -301,7 +302,7 @@ void CanvasHome::OnClickPowerButton() {
         return;
     }
     const pf::Ref<CanvasHome> self(this);
-    ShowRewardedAd("Upgrade power", [self] {
+    AdCalls::ShowRewardedAd("Upgrade power", [self] {
         GameData* d = Record();
         if (!d) return;
         d->boostLevel += 2;
@@ -313,7 +314,7 @@ void CanvasHome::OnClickPowerButton() {
 
 void CanvasHome::OnClickPlusScoreButton() {
     const pf::Ref<CanvasHome> self(this);
-    ShowRewardedAd("Plus init score temp", [self] {
+    AdCalls::ShowRewardedAd("Plus init score temp", [self] {
         PlayerCon* player = PlayerCon::Ins();
         if (!player || !player->playerBall) return;
         player->playerBall->plusInitScore = kPlusInitScore;
@@ -382,7 +383,7 @@ void CanvasHome::CheckAlphaAvailable() {
     bool anyLocked = false;
     if (data)
         for (const auto& [id, state] : data->itemState.Entries()) anyLocked = anyLocked || state == ItemState::Lock;
-    Show(AlphaNotify, data && data->money >= RandomCost() && anyLocked);
+    Show(AlphaNotify, data && data->money >= AdCalls::RandomCost() && anyLocked);
 }
 
 void CanvasHome::CheckBallAvailable() {

@@ -1,6 +1,7 @@
 #include "screens/CanvasLose.h"
 
 #include "base/Timer.h"
+#include "monetization/AdCalls.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -14,9 +15,9 @@ using pf::Vec4;
 
 void CanvasLose::OnOpenCanvas() {
     UICanvas::OnOpenCanvas();
-    HideBanner();
-    ShowMRECs(/*centred=*/true);
-    if (CheckShowAds()) Timer::Schedule(this, kInterstitialDelay, [] { ShowInterstitial("Lose canvas"); });
+    AdCalls::HideBanner();
+    AdCalls::ShowMRECs(/*centred=*/true);
+    if (AdCalls::CheckShowAds()) Timer::Schedule(this, kInterstitialDelay, [] { AdCalls::ShowInterstitial("Lose canvas"); });
     PopIn(panel);
 }
 
@@ -26,7 +27,7 @@ void CanvasLose::OnClickRetryButton() {
 }
 
 void CanvasLose::ChangeToHome() {
-    ReShowBanner();
+    AdCalls::ReShowBanner();
     ScreenKit::ChangeToHome();
 }
 

@@ -4,6 +4,7 @@
 #include "data/Catalogue.h"
 #include "data/GameConfigSO.h"
 #include "data/GameData.h"
+#include "monetization/AdCalls.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -44,8 +45,8 @@ void CanvasPopup::OnOpenCanvas() {
         if (config) ballParent->Show(config->PlayerBallUITemplate(data->unlockTarget), ballFrame);
         MarkNewBall(*data, data->unlockTarget);
     }
-    HideBanner();
-    ShowMRECs();
+    AdCalls::HideBanner();
+    AdCalls::ShowMRECs();
     if (!assignedCam_) AssignModelCamera(canvas);
     assignedCam_ = true;
     PopIn(panel);
@@ -62,7 +63,7 @@ void CanvasPopup::OnCloseCanvas() {
     pending_ = {};
     if (ballParent) ballParent->Hide();
     lightTween_.Kill();
-    ReShowBanner();
+    AdCalls::ReShowBanner();
     if (assignedCam_) ReleaseModelCamera();
     assignedCam_ = false;
     ClearEndScreenPopup();
@@ -77,7 +78,7 @@ void CanvasPopup::OnClickKeepItButton() {
     Sound(SoundType::NewItemUnlock);
     const GameData* data = Record();
     const BallId target = data ? data->unlockTarget : BallId::DefaultBall;
-    ShowRewardedAd("Pop up Offer", [target] {
+    AdCalls::ShowRewardedAd("Pop up Offer", [target] {
         GameData* d = Record();
         if (!d || !GrantOffer(*d, target)) return;
         SaveNow();

@@ -4,6 +4,7 @@
 #include "data/Catalogue.h"
 #include "data/GameConfigSO.h"
 #include "data/GameData.h"
+#include "monetization/AdCalls.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
@@ -39,14 +40,14 @@ void CanvasPopupAlphabet::OnOpenCanvas() {
     });
     curLightTween.Kill();
     curLightTween = SpinForever(lightRect, kLightSeconds);
-    HideBanner();
-    ShowMRECs();
+    AdCalls::HideBanner();
+    AdCalls::ShowMRECs();
     PopIn(alphabetTransRoot);
 }
 
 void CanvasPopupAlphabet::OnCloseCanvas() {
     UICanvas::OnCloseCanvas();
-    ReShowBanner();
+    AdCalls::ReShowBanner();
     StopRoutine(pending_);
     pending_ = {};
     ClearEndScreenPopup();
@@ -63,7 +64,7 @@ void CanvasPopupAlphabet::OnClickKeepItButton() {
     const GameData* data = Record();
     const ItemId target = data ? data->unlockCharacterTarget : ItemId::F;
     const pf::Ref<CanvasPopupAlphabet> self(this);
-    ShowRewardedAd(
+    AdCalls::ShowRewardedAd(
         "Pop up Offer Alpha",
         [self, target] {
             if (GameData* d = Record(); d && GrantOffer(*d, target)) {

@@ -1,6 +1,7 @@
 #include "screens/CanvasSetting.h"
 
 #include "data/GameData.h"
+#include "monetization/AdCalls.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -38,9 +39,9 @@ void CanvasSetting::OnOpenCanvas() {
     SetUpSoundButton(!data || data->isSoundOn);
     SetupMusicButton(!data || data->isMusicOn);
     SetupVibrateButton(!data || data->isVibrateOn);
-    ShowMRECs();
-    HideBanner();
-    Show(privacyObject, IsPrivacyOptionRequired());
+    AdCalls::ShowMRECs();
+    AdCalls::HideBanner();
+    Show(privacyObject, AdCalls::IsPrivacyOptionRequired());
     PopIn(panel);
 }
 
@@ -84,12 +85,12 @@ void CanvasSetting::OnClickVibrateCloseButton() {
     SetupVibrateButton(true);
 }
 
-void CanvasSetting::OnClickPrivacyButton() { ShowPrivacyOptionsForm(privacyObject); }
+void CanvasSetting::OnClickPrivacyButton() { AdCalls::ShowPrivacyOptionsForm(privacyObject); }
 
 void CanvasSetting::OnClickExitButton() {
     Sound(SoundType::StoreClick);
     if (GameManager* game = GameManager::Ins()) game->UnpauseGame();
-    ReShowBanner();
+    AdCalls::ReShowBanner();
     Close();
 }
 

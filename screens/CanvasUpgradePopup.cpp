@@ -3,6 +3,7 @@
 #include "base/Timer.h"
 #include "data/CalculateUpgradeCost.h"
 #include "data/GameData.h"
+#include "monetization/AdCalls.h"
 #include "monetization/AnalyticsManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Canvas.h"
@@ -106,11 +107,11 @@ void CanvasUpgradePopup::Buy(int& level, int price, const char* key, const char*
         AnalyticsManager::g_upgrade(key, std::to_string(level));
         return;
     }
-    ReShowBanner();
+    AdCalls::ReShowBanner();
     // The field lives in the record, which outlives this screen for the ad's duration.
     const bool shield = &level == &data->shieldLevel;
     const std::string adsKey = std::string(key) + "_ads";
-    ShowRewardedAd(
+    AdCalls::ShowRewardedAd(
         placement,
         [shield, adsKey] {
             GameData* d = Record();
@@ -135,9 +136,9 @@ void CanvasUpgradePopup::OnClickPowerButton() {
 
 void CanvasUpgradePopup::OnClickNoThanksButton() {
     Sound(SoundType::StoreClick);
-    ReShowBanner();
+    AdCalls::ReShowBanner();
     const GameData* data = Record();
-    if ((data && data->level > 1) || IsShowAdsInLv1_2()) ShowInterstitial("Pre enter endgame", [] { ToEndScreen(); });
+    if ((data && data->level > 1) || AdCalls::IsShowAdsInLv1_2()) AdCalls::ShowInterstitial("Pre enter endgame", [] { ToEndScreen(); });
     else ToEndScreen();
 }
 

@@ -1,9 +1,6 @@
 #include "screens/ScreenKit.h"
 
 #include "data/AssetHolder.h"
-#include "monetization/AdsManager.h"
-#include "monetization/MediationManager.h"
-#include "platform/core/Log.h"
 #include "data/DataManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tween.h"
@@ -12,7 +9,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
-#include <cstdint>
 #include "shell/AudioManager.h"
 #include "shell/UICanvas.h"
 
@@ -174,74 +170,6 @@ pf::TweenHandle TweenAnchorY(pf::RectTransform* rect, float to, float seconds) {
 
 }  // namespace ScreenKit
 
-namespace ScreenKit {
-
-void ShowRewardedAd(const std::string& placement, std::function<void()> onFinish, std::function<void()> onFail) {
-    if (AdsManager* ads = AdsManager::Ins()) {
-        ads->ShowRewardedAd(placement, std::move(onFinish), std::move(onFail));
-        return;
-    }
-    pf::Log::Warning("no ad facade in this scene: the rewarded ad \"" + placement + "\" fails");
-    if (onFail) onFail();
-}
-
-void ShowInterstitial(const std::string& placement, std::function<void()> onFinish) {
-    if (AdsManager* ads = AdsManager::Ins()) ads->ShowInterstitial(placement, std::move(onFinish));
-    else if (onFinish) onFinish();
-}
-
-void ShowBanner() {
-    if (AdsManager* ads = AdsManager::Ins()) ads->ShowBanner();
-}
-
-void HideBanner() {
-    if (MediationManager* mediation = MediationManager::Ins()) mediation->HideBanner();
-}
-
-void ReShowBanner() {
-    if (MediationManager* mediation = MediationManager::Ins()) mediation->ReShowBanner();
-}
-
-void ShowMRECs(bool centred) {
-    if (MediationManager* mediation = MediationManager::Ins())
-        mediation->ShowMRECsAds(centred ? pf::AdViewPosition::Centered : pf::AdViewPosition::BottomCenter);
-}
-
-void HideMRECs() {
-    if (MediationManager* mediation = MediationManager::Ins()) mediation->HideMRECsAds();
-}
-
-}  // namespace ScreenKit
-
-namespace ScreenKit {
-
-int RandomCost() {
-    const AdsManager* ads = AdsManager::Ins();
-    return ads ? ads->Random_Cost : 500;
-}
-
-int BallUnlockGap() {
-    const AdsManager* ads = AdsManager::Ins();
-    return ads ? int(std::int32_t(ads->Base_Ball_Addiction_Unlock_Gap)) : 3;  // read as a 32-bit integer
-}
-
-bool IsShowAdsInLv1_2() {
-    const AdsManager* ads = AdsManager::Ins();
-    return !ads || ads->isShowAdsInLv1_2;
-}
-
-bool InterBallExit() {
-    const AdsManager* ads = AdsManager::Ins();
-    return ads && ads->Inter_Ball_exit;
-}
-
-bool InterAlphabetExit() {
-    const AdsManager* ads = AdsManager::Ins();
-    return ads && ads->Inter_Alphabet_exit;
-}
-
-}  // namespace ScreenKit
-
 #include "platform/anim/Animator.h"
 
 #include <memory>
@@ -275,19 +203,6 @@ pf::Animator* AddPressAnim(pf::GameObject* button, const char* trigger, bool wig
 
 }  // namespace ScreenKit
 
-namespace ScreenKit {
-
-bool IsPrivacyOptionRequired() {
-    const AdsManager* ads = AdsManager::Ins();
-    return ads && ads->IsPrivacyOptionRequired();
-}
-
-void ShowPrivacyOptionsForm(pf::GameObject* privacyObject) {
-    if (AdsManager* ads = AdsManager::Ins()) ads->ShowPrivacyOptionsForm(pf::Ref<pf::GameObject>(privacyObject));
-}
-
-}  // namespace ScreenKit
-
 #include "base/Timer.h"
 #include "shell/CanvasFlashScreen.h"
 #include "shell/GameManager.h"
@@ -306,12 +221,6 @@ void ChangeToHome() {
     });
 }
 
-bool CheckShowAds() {
-    const GameData* data = Record();
-    const int level = data ? data->level : 0;
-    if (level == 0) return false;
-    return level != 1 || IsShowAdsInLv1_2();
-}
 
 }  // namespace ScreenKit
 

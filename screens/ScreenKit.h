@@ -105,28 +105,6 @@ void SetAnchorY(pf::RectTransform* rect, float y);
 
 }  // namespace ScreenKit
 
-// --- ads ---------------------------------------------------------------------------------------
-// The screens' calls on the ad facade and the mediation wrapper's banner controls, safe in scenes
-// without them (a rewarded request then fails, an interstitial finishes at once).
-namespace ScreenKit {
-void ShowRewardedAd(const std::string& placement, std::function<void()> onFinish, std::function<void()> onFail = {});
-void ShowInterstitial(const std::string& placement, std::function<void()> onFinish = {});
-void ShowBanner();
-void HideBanner();
-void ReShowBanner();
-void ShowMRECs(bool centred = false);  // the medium rectangle, bottom centre unless centred
-void HideMRECs();
-}  // namespace ScreenKit
-
-// --- remote flags the screens read (the ad facade's fields; their defaults without one) --------
-namespace ScreenKit {
-int RandomCost();                // Random_Cost, 500
-int BallUnlockGap();             // Base_Ball_Addiction_Unlock_Gap, 3
-bool IsShowAdsInLv1_2();         // isShowAdsInLv1_2, true
-bool InterBallExit();            // Inter_Ball_exit, false
-bool InterAlphabetExit();        // Inter_Alphabet_exit, false
-}  // namespace ScreenKit
-
 namespace pf {
 class Animator;
 }
@@ -136,20 +114,11 @@ namespace ScreenKit {
 pf::Animator* AddPressAnim(pf::GameObject* button, const char* trigger, bool wiggle = false);
 }  // namespace ScreenKit
 
-// --- consent ----------------------------------------------------------------------------------
-namespace ScreenKit {
-// The consent service: whether the region needs privacy options, and their form.
-bool IsPrivacyOptionRequired();
-void ShowPrivacyOptionsForm(pf::GameObject* privacyObject);
-}  // namespace ScreenKit
-
 namespace ScreenKit {
 // Leaving a finished level: the flash screen covers the view, the next home screen fades it out,
 // and the game manager saves and reloads the scene 0.15 s later.
 inline constexpr float kReloadDelay = 0.15f;
 void ChangeToHome();
-// Interstitials at the end of a level: never at level 0, at level 1 only with isShowAdsInLv1_2.
-bool CheckShowAds();
 }  // namespace ScreenKit
 
 namespace ScreenKit {

@@ -1,6 +1,7 @@
 #include "snowbrawl/CanvasEndGameSnowbrawl.h"
 
 #include "data/DataManager.h"
+#include "monetization/AdCalls.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Builders.h"
 #include "platform/ui/Button.h"
@@ -10,7 +11,6 @@
 #include "platform/ui/Text.h"
 #include "shell/MiniGameManager.h"
 #include "shell/UIManager.h"
-#include "snowbrawl/AdCalls.h"
 #include "snowbrawl/SnowbrawlEvents.h"
 
 namespace {
@@ -23,7 +23,7 @@ constexpr int kSortOrder = 40;
 
 }  // namespace
 
-bool CanvasEndGameSnowbrawl::CheckShowAds() { return AdCalls::PassesLevelGate(); }
+bool CanvasEndGameSnowbrawl::CheckShowAds() { return AdCalls::CheckShowAds(); }
 
 void CanvasEndGameSnowbrawl::Setup(int rank, int score) {
     isWin = rank == 0;
@@ -33,7 +33,8 @@ void CanvasEndGameSnowbrawl::Setup(int rank, int score) {
     if (loseCaptionObj) loseCaptionObj->SetActive(!isWin);
     if (rankTmp) rankTmp->SetText("#" + std::to_string(rank + 1));
     if (scoreTmp) scoreTmp->SetText("你分数: " + std::to_string(score));
-    AdCalls::ShowMediumRectangle();
+    AdCalls::HideBanner();
+    AdCalls::ShowMRECs();
     DataManager* data = DataManager::Ins();
     if (!isWin) {
         if (data) SnowbrawlEvents::GameEnd(data->gameData, false);
@@ -47,7 +48,7 @@ void CanvasEndGameSnowbrawl::Setup(int rank, int score) {
 void CanvasEndGameSnowbrawl::ButtonContinue() {
     const bool win = isWin;
     auto next = [win] {
-        AdCalls::ShowBanner();
+        AdCalls::ReShowBanner();
         if (win) {
             if (UIManager* ui = UIManager::Ins()) ui->OpenUI(UICanvasID::EndGameSnowbrawl2);
         } else if (MiniGameManager* switcher = MiniGameManager::Instance.Get()) {
@@ -55,7 +56,7 @@ void CanvasEndGameSnowbrawl::ButtonContinue() {
         }
     };
     Close();
-    if (CheckShowAds()) AdCalls::Interstitial("lose ball war", std::move(next));
+    if (CheckShowAds()) AdCalls::ShowInterstitial("lose ball war", std::move(next));
     else next();
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/Timer.h"
 #include "data/DataManager.h"
+#include "monetization/AdCalls.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Tween.h"
@@ -17,7 +18,6 @@
 #include "shell/GameManagerHost.h"
 #include "shell/MiniGameManager.h"
 #include "shell/UIManager.h"
-#include "snowbrawl/AdCalls.h"
 #include "snowbrawl/ArenaCameraManager.h"
 #include "snowbrawl/CanvasGameplaySnowbrawl.h"
 #include "snowbrawl/LevelManagerSnowbrawl.h"
@@ -95,9 +95,9 @@ void CanvasEndGameSnowbrawl2::OnOpenCanvas() {
     claimed = false;
     IsPopup = false;
     const pf::Ref<CanvasEndGameSnowbrawl2> self(this);
-    if (AdCalls::PassesLevelGate()) {
+    if (AdCalls::CheckShowAds()) {
         if (GameManager* game = GameManager::Ins()) game->PauseGame();
-        AdCalls::Interstitial("End game ", [self] {
+        AdCalls::ShowInterstitial("End game ", [self] {
             if (GameManager* game = GameManager::Ins()) game->UnpauseGame();
             if (CanvasEndGameSnowbrawl2* s = self.Get()) s->ShowTitle();
         });
@@ -147,7 +147,7 @@ void CanvasEndGameSnowbrawl2::OnOpenCanvas() {
 
     // Shown again over the arena: the screen's models draw with the model camera, and the match
     // screen goes.
-    AdCalls::ShowBanner();
+    AdCalls::ReShowBanner();
     if (ArenaCameraManager* camera = ArenaCameraManager::Instance.Get()) {
         if (camera->modelCam) camera->modelCam->enabled = true;
         if (camera->mainCam) camera->mainCam->enabled = false;
@@ -158,7 +158,7 @@ void CanvasEndGameSnowbrawl2::OnOpenCanvas() {
 void CanvasEndGameSnowbrawl2::Progress() {
     GameData* data = Record();
     if (!data) return;
-    const int gap = AdCalls::BallUnlockGap(kDefaultUnlockGap);
+    const int gap = AdCalls::BallUnlockGap();
     int per = UnlockPercent(data->baseUnlockLevel, gap);
     const int from = std::min(UnlockPercent(data->baseUnlockLevel - 1, gap), 100);
     if (per >= 100) {
@@ -231,7 +231,7 @@ void CanvasEndGameSnowbrawl2::OnClickClaimButton() {
     if (AudioManager* audio = AudioManager::Ins()) audio->PlaySound(SoundType::StoreItemClick);
     swing_.Pause();
     const pf::Ref<CanvasEndGameSnowbrawl2> self(this);
-    AdCalls::Rewarded(
+    AdCalls::ShowRewardedAd(
         "Claim more money endgame",
         [self] {
             CanvasEndGameSnowbrawl2* s = self.Get();
@@ -249,8 +249,8 @@ void CanvasEndGameSnowbrawl2::OnClickNoThanksButton() {
     if (AudioManager* audio = AudioManager::Ins()) audio->PlaySound(SoundType::StoreClick);
     const GameData* data = Record();
     const pf::Ref<CanvasEndGameSnowbrawl2> self(this);
-    if (data && (data->level > 1 || AdCalls::ShowAdsInLevelOne()))
-        AdCalls::Interstitial("Exit endgasme Canvas", [self] {
+    if (data && (data->level > 1 || AdCalls::IsShowAdsInLv1_2()))
+        AdCalls::ShowInterstitial("Exit endgasme Canvas", [self] {
             if (CanvasEndGameSnowbrawl2* s = self.Get()) s->ChangeToHome();
         });
     else ChangeToHome();

@@ -15,7 +15,6 @@ class Text;
 
 class CanvasEndGameSnowbrawl2 : public UICanvas {
 public:
-    static constexpr int kDefaultUnlockGap = 3;     // the remote Base_Ball_Addiction_Unlock_Gap default
     static constexpr int kUnlockPercent = 96;
     static constexpr float kSwingX = 330.f, kSwingSeconds = 0.9f;
     static constexpr float kCountSeconds = 0.72f, kProgressSeconds = 1.4f;

@@ -1,6 +1,7 @@
 #include "snowbrawl/CanvasHomeSnowbrawl.h"
 
 #include "data/DataManager.h"
+#include "monetization/AdCalls.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Builders.h"
@@ -23,7 +24,6 @@ using pf::Vec4;
 namespace ui = pf::ui;
 
 constexpr int kSortOrder = 20;
-constexpr int kRandomCost = 500;  // the remote Random_Cost default
 
 GameData* Record() {
     DataManager* data = DataManager::Ins();
@@ -44,7 +44,7 @@ bool CanvasHomeSnowbrawl::CHeckAlphaUnlockable() {
 
 void CanvasHomeSnowbrawl::CheckAlphaAvailable() {
     const GameData* data = Record();
-    const bool show = data && data->money >= SnowbrawlEvents::RandomCost(kRandomCost) && CHeckAlphaUnlockable();
+    const bool show = data && data->money >= AdCalls::RandomCost() && CHeckAlphaUnlockable();
     if (AlphaNotify) AlphaNotify->SetActive(show);
 }
 

@@ -1,6 +1,7 @@
 #include "snowbrawl/CanvasReviveSnowbrawl.h"
 
 #include "base/Timer.h"
+#include "monetization/AdCalls.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Builders.h"
@@ -9,7 +10,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "snowbrawl/AdCalls.h"
 #include "snowbrawl/LevelManagerSnowbrawl.h"
 
 namespace {
@@ -42,7 +42,8 @@ void CanvasReviveSnowbrawl::OnOpenCanvas() {
             if (pf::GameObject* go = guard.Get()) go->SetActive(true);
         });
     }
-    AdCalls::ShowMediumRectangle();
+    AdCalls::HideBanner();
+    AdCalls::ShowMRECs();
 }
 
 void CanvasReviveSnowbrawl::OnCloseCanvas() {
@@ -54,16 +55,16 @@ void CanvasReviveSnowbrawl::ButtonRevive() {
     if (asking_) return;
     asking_ = true;
     const pf::Ref<CanvasReviveSnowbrawl> self(this);
-    AdCalls::Rewarded(
+    AdCalls::ShowRewardedAd(
         "revive_minigame_war",
         [self] {
             if (CanvasReviveSnowbrawl* s = self.Get()) s->Close();
-            AdCalls::ShowBanner();
+            AdCalls::ReShowBanner();
             if (LevelManagerSnowbrawl* level = LevelManagerSnowbrawl::Instance.Get()) level->Revive();
         },
         [self] {
             if (CanvasReviveSnowbrawl* s = self.Get()) s->Close();
-            AdCalls::ShowBanner();
+            AdCalls::ReShowBanner();
             EndMatch();
         });
 }
@@ -71,7 +72,7 @@ void CanvasReviveSnowbrawl::ButtonRevive() {
 void CanvasReviveSnowbrawl::ButtonNoThanks() {
     if (asking_) return;
     Close();
-    AdCalls::ShowBanner();
+    AdCalls::ReShowBanner();
     EndMatch();
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/DataManager.h"
 #include "data/Prefs.h"
+#include "monetization/AdCalls.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/tween/Tween.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/Text.h"
 #include "shell/GameHooks.h"
 #include "shell/MiniGameManager.h"
-#include "snowbrawl/AdCalls.h"
 
 #include <vector>
 
@@ -65,7 +65,7 @@ void CanvasSelectMiniGame::OnOpenCanvas() {
 
 void CanvasSelectMiniGame::OnCloseCanvas() {
     UICanvas::OnCloseCanvas();
-    AdCalls::ShowBanner();
+    AdCalls::ReShowBanner();
 }
 
 void CanvasSelectMiniGame::ButtonBack() { Close(); }
@@ -98,7 +98,7 @@ void CanvasSelectMiniGame::ButtonLeft() {
 }
 
 void CanvasSelectMiniGame::ButtonPlay() {
-    AdCalls::ShowBanner();
+    AdCalls::ReShowBanner();
     Scene scene = Scene::Game;
     switch (miniGameIndex) {
     case 0: scene = Scene::Towerun; break;

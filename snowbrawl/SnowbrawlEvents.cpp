@@ -2,7 +2,6 @@
 
 #include "data/GameData.h"
 #include "monetization/AnalyticsManager.h"
-#include "snowbrawl/AdCalls.h"
 
 #include <algorithm>
 
@@ -38,7 +37,5 @@ void GameEnd(GameData& data, bool win) {
     if (win && FirstTime(data.levelCheckPointEnd_2, index))
         if (const auto label = CheckpointLabel(index)) AnalyticsManager::level_check_point_end_2(*label);
 }
-
-int RandomCost(int fallback) { return AdCalls::RandomCost(fallback); }
 
 }  // namespace SnowbrawlEvents

@@ -1,6 +1,6 @@
 #pragma once
 // The Snowbrawl analytics moments and their first-time checkpoints in the saved record
-// (levelCheckPointStart_2 / levelCheckPointEnd_2), and the remote values the screens read.
+// (levelCheckPointStart_2 / levelCheckPointEnd_2).
 #include <optional>
 #include <string>
 
@@ -15,7 +15,5 @@ std::optional<std::string> CheckpointLabel(int index);
 void GameStart(GameData& data);
 // On a win, level_check_point_end_2 the first time this index ends.
 void GameEnd(GameData& data, bool win);
-// The remote Random_Cost, or `fallback` without remote values.
-int RandomCost(int fallback);
 
 }  // namespace SnowbrawlEvents

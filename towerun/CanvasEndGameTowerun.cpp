@@ -2,6 +2,7 @@
 
 #include "base/Timer.h"
 #include "data/DataManager.h"
+#include "monetization/AdCalls.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -20,7 +21,6 @@
 #include "towerun/CameraManager.h"
 #include "towerun/LevelManagerTowerun.h"
 #include "towerun/TowerunAnalytics.h"
-#include "towerun/TowerunAds.h"
 
 #include <charconv>
 #include <cmath>
@@ -71,12 +71,7 @@ int CanvasEndGameTowerun::Percent(int played, int gap) {
     return int(std::nearbyint(double(played) / double(gap) * 100.0));  // default rounding: halves to even
 }
 
-bool CanvasEndGameTowerun::CheckShowAds() {
-    const GameData* data = Record();
-    const int level = data ? data->level : 0;
-    if (level == 0) return false;
-    return level != 1 || TowerunAds::IsShowAdsInLv1_2();
-}
+bool CanvasEndGameTowerun::CheckShowAds() { return AdCalls::CheckShowAds(); }
 
 BallId CanvasEndGameTowerun::GetCurrentTargetUnlockBall() {
     const GameData* data = Record();
@@ -94,7 +89,7 @@ void CanvasEndGameTowerun::OnOpenCanvas() {
     TowerunAnalytics::SendEnd(data->towerun_LevelIndex, true, &data->levelCheckPointEnd_1);
     if (CheckShowAds()) {
         if (GameManager* game = GameManager::Ins()) game->PauseGame();
-        TowerunAds::ShowInterstitial("End game ", [] {
+        AdCalls::ShowInterstitial("End game ", [] {
             if (GameManager* game = GameManager::Ins()) game->UnpauseGame();
         });
     }
@@ -136,7 +131,7 @@ void CanvasEndGameTowerun::OnOpenCanvas() {
         UpdateMoneyEarned();
     }
 
-    TowerunAds::ReShowBanner();
+    AdCalls::ReShowBanner();
     if (CameraManager* cams = CameraManager::Instance.Get()) {
         if (cams->modelCam) cams->modelCam->enabled = true;
         if (cams->mainCam) cams->mainCam->enabled = false;
@@ -155,7 +150,7 @@ void CanvasEndGameTowerun::ShowNoThanksAfter(float seconds) {
 void CanvasEndGameTowerun::CalculatePercent() {
     GameData* data = Record();
     if (!data) return;
-    const int gap = TowerunAds::UnlockGap();
+    const int gap = AdCalls::BallUnlockGap();
     int per = Percent(data->baseUnlockLevel, gap);
     const int from = std::min(Percent(data->baseUnlockLevel - 1, gap), 100);
     pf::GameObject* block = BlockPanel;
@@ -251,7 +246,7 @@ void CanvasEndGameTowerun::OnClickClaimButton() {
     auto home = [self] {
         if (CanvasEndGameTowerun* s = self.Get()) s->ChangeToHome();
     };
-    TowerunAds::ShowRewardedAd(
+    AdCalls::ShowRewardedAd(
         "Claim more money endgame",
         [self, home, bonus] {
             if (CanvasEndGameTowerun* s = self.Get()) s->PayClaim(bonus);

@@ -1,6 +1,7 @@
 #include "towerun/CanvasHomeTowerun.h"
 
 #include "data/DataManager.h"
+#include "monetization/AdCalls.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Builders.h"
@@ -15,7 +16,6 @@
 #include "shell/UIManager.h"
 #include "towerun/CanvasGameplayTowerun.h"
 #include "towerun/TowerunAnalytics.h"
-#include "towerun/TowerunAds.h"
 #include "towerun/TowerunScreenParts.h"
 
 #include <string>
@@ -72,7 +72,7 @@ bool CanvasHomeTowerun::CHeckAlphaUnlockable() {
 
 void CanvasHomeTowerun::CheckAlphaAvailable() {
     const GameData* data = Record();
-    const int cost = TowerunAds::RandomCost();
+    const int cost = AdCalls::RandomCost();
     const bool show = data && data->money >= cost && CHeckAlphaUnlockable();
     if (AlphaNotify) AlphaNotify->SetActive(show);
 }

@@ -2,6 +2,7 @@
 
 #include "base/Timer.h"
 #include "data/DataManager.h"
+#include "monetization/AdCalls.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Builders.h"
 #include "platform/ui/Button.h"
@@ -12,7 +13,6 @@
 #include "shell/GameManagerHost.h"
 #include "shell/MiniGameManager.h"
 #include "towerun/TowerunAnalytics.h"
-#include "towerun/TowerunAds.h"
 
 namespace {
 
@@ -24,8 +24,8 @@ constexpr int kSortOrder = 40;
 
 void CanvasLoseTowerun::Open() {
     UICanvas::Open();
-    TowerunAds::HideBanner();
-    TowerunAds::ShowCentredMediumRectangle();
+    AdCalls::HideBanner();
+    AdCalls::ShowMRECs(/*centred=*/true);
 }
 
 void CanvasLoseTowerun::OnOpenCanvas() {
@@ -38,7 +38,7 @@ void CanvasLoseTowerun::ButtonRetry() {
     if (retrying_) return;
     retrying_ = true;
     if (AudioManager* audio = AudioManager::Ins()) audio->PlaySound(SoundType::StoreClick);
-    TowerunAds::ReShowBanner();
+    AdCalls::ReShowBanner();
     // On the game manager: it lives until the reload, this screen's routines would not matter.
     Timer::Schedule(GameManagerHost(), kReloadDelay, [] {
         if (MiniGameManager* switcher = MiniGameManager::Instance.Get()) switcher->ReloadCurrentScene();
