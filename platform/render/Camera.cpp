@@ -2,6 +2,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/RenderTexture.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -13,7 +14,8 @@ Camera::~Camera() { RenderList<Camera>::Remove(renderListSlot_); }
 bool Camera::IsActive() const { return enabled && Owner() && !IsDestroyPending() && Owner()->ActiveInHierarchy(); }
 
 Vec4 Camera::PixelRect() const {
-    const float w = float(App::ScreenWidth()), h = float(App::ScreenHeight());
+    const float w = float(targetTexture ? targetTexture->Width() : App::ScreenWidth());
+    const float h = float(targetTexture ? targetTexture->Height() : App::ScreenHeight());
     return Vec4(viewport.x * w, viewport.y * h, viewport.z * w, viewport.w * h);
 }
 
@@ -74,7 +76,7 @@ Ray Camera::ScreenPointToRay(const Vec2& pixel) const {
 Camera* Camera::Main() {
     Camera* best = nullptr;
     for (Camera* c : All()) {
-        if (!c->IsActive() || c->overlay) continue;
+        if (!c->IsActive() || c->overlay || c->targetTexture) continue;
         if (c->CompareTag("MainCamera")) return c;
         if (!best || c->depth < best->depth) best = c;
     }

@@ -3,11 +3,18 @@
 // a rect of the screen in 0..1 (x, y from the bottom-left, width, height).
 // An overlay camera (a MODEL camera) draws its 3D models over the UI: after the Draw2D quads of
 // sort order <= overlaySortOrder and before the rest; shop previews use one.
+// A camera with a target texture draws into it instead of the screen (its viewport is then a
+// rect of the texture), before every screen camera, so whatever shows the texture this frame
+// shows this frame's picture. It is never the main camera.
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
 #include "platform/render/RenderList.h"
 
+#include <memory>
+
 namespace pf {
+
+class RenderTexture;
 
 enum class CameraClear { Sky, Color, DepthOnly, Nothing };
 
@@ -34,11 +41,13 @@ public:
     bool overlay = false;
     int overlaySortOrder = 0;
     bool enabled = true;
+    std::shared_ptr<RenderTexture> targetTexture;  // null: the screen
 
     bool IsActive() const;  // enabled and its object active
     bool SeesLayer(int layer) const { return (cullingMask >> (layer & 31)) & 1u; }
 
-    // Screen maths in pixels of the virtual screen (App::ScreenWidth/Height), origin bottom-left.
+    // Screen maths in pixels of the virtual screen (App::ScreenWidth/Height), or of the target
+    // texture for a camera that has one; origin bottom-left.
     float Aspect() const;
     Vec4 PixelRect() const;  // x, y, width, height
     Mat4 ViewMatrix() const;

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/Texture.h"
 
 #include <SDL.h>
@@ -31,6 +32,7 @@ layout(location = 8) in vec3 a_normal0;
 layout(location = 9) in vec3 a_normal1;
 layout(location = 10) in vec3 a_normal2;
 uniform mat4 u_viewProj;
+uniform vec2 u_tiling;
 out vec3 v_world;
 out vec3 v_normal;
 out vec2 v_uv;
@@ -39,7 +41,7 @@ void main() {
     vec4 world = mat4(a_model0, a_model1, a_model2, a_model3) * vec4(a_position, 1.0);
     v_world = world.xyz;
     v_normal = mat3(a_normal0, a_normal1, a_normal2) * a_normal;
-    v_uv = a_uv;
+    v_uv = a_uv * u_tiling;
     v_color = a_color;
     gl_Position = u_viewProj * world;
 }
@@ -279,6 +281,14 @@ struct GpuTexture {
     GLuint id = 0;
 };
 
+// A render texture's framebuffer: its colour texture is what materials and images sample.
+struct GpuTarget {
+    std::weak_ptr<Texture> source;
+    uint64_t version = 0;
+    int width = 0, height = 0;
+    GLuint fbo = 0, color = 0, depth = 0;
+};
+
 constexpr int kSweepEveryFrames = 300;
 
 }  // namespace
@@ -296,6 +306,8 @@ struct GlRenderer::Impl {
     GLuint white = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     std::unordered_map<uint64_t, GpuTexture> textures;
+    std::unordered_map<uint64_t, GpuTarget> targets;
+    uint64_t drawingInto = 0;  // the render texture the current pass draws into (0: the screen)
     std::vector<float> scratchVertices;
     std::vector<uint8_t> scratchPixels;
     int frames = 0;
@@ -304,6 +316,7 @@ struct GlRenderer::Impl {
         if (!touchedGl) return;
         for (auto& [id, m] : meshes) Release(m);
         for (auto& [id, t] : textures) glDeleteTextures(1, &t.id);
+        for (auto& [id, t] : targets) Release(t);
         const GLuint buffers[] = {instanceVbo, spriteVbo, uiVbo, quadIbo};
         glDeleteBuffers(4, buffers);
         const GLuint arrays[] = {skyVao, spriteVao, uiVao};
@@ -317,6 +330,56 @@ struct GlRenderer::Impl {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
         m.vao = m.vbo = m.ibo = 0;
+    }
+
+    static void Release(GpuTarget& t) {
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteTextures(1, &t.color);
+        glDeleteRenderbuffers(1, &t.depth);
+        t.fbo = t.color = t.depth = 0;
+    }
+
+    // The framebuffer of a render texture, made or remade for its current size; null (logged,
+    // nothing kept) when the driver refuses it. Leaves it bound.
+    GpuTarget* Target(const std::shared_ptr<RenderTexture>& t) {
+        auto it = targets.find(t->Id());
+        if (it != targets.end() && it->second.version == t->Version()) {
+            glBindFramebuffer(GL_FRAMEBUFFER, it->second.fbo);
+            return &it->second;
+        }
+        GpuTarget& g = targets[t->Id()];
+        if (!g.fbo) {
+            glGenFramebuffers(1, &g.fbo);
+            glGenTextures(1, &g.color);
+            glGenRenderbuffers(1, &g.depth);
+        }
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, g.color);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->Width(), t->Height(), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, t->smooth ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, t->smooth ? GL_LINEAR : GL_NEAREST);
+        const GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+        glBindRenderbuffer(GL_RENDERBUFFER, g.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, t->Width(), t->Height());
+        glBindFramebuffer(GL_FRAMEBUFFER, g.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.color, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, g.depth);
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Error("render: the framebuffer of render texture " + std::to_string(t->Id()) + " (" +
+                       std::to_string(t->Width()) + "x" + std::to_string(t->Height()) + ") is incomplete, status " +
+                       std::to_string(status) + "; its camera draws nothing");
+            Release(g);
+            targets.erase(t->Id());
+            return nullptr;
+        }
+        g.version = t->Version();
+        g.width = t->Width();
+        g.height = t->Height();
+        g.source = t;
+        return &g;
     }
 
     void EnsureQuadIndices(size_t quads) {
@@ -387,6 +450,13 @@ struct GlRenderer::Impl {
             glBindTexture(GL_TEXTURE_2D, white);
             return;
         }
+        if (t->IsRenderTarget()) {
+            // Not drawn yet, or the pass drawing into it now (a feedback loop): white.
+            const auto it = targets.find(t->Id());
+            const bool usable = it != targets.end() && it->second.version == t->Version() && t->Id() != drawingInto;
+            glBindTexture(GL_TEXTURE_2D, usable ? it->second.color : white);
+            return;
+        }
         GpuTexture& g = textures[t->Id()];
         if (!g.id) glGenTextures(1, &g.id);
         glBindTexture(GL_TEXTURE_2D, g.id);
@@ -422,6 +492,14 @@ struct GlRenderer::Impl {
             if (it->second.source.expired()) {
                 glDeleteTextures(1, &it->second.id);
                 it = textures.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        for (auto it = targets.begin(); it != targets.end();) {
+            if (it->second.source.expired()) {
+                Release(it->second);
+                it = targets.erase(it);
             } else {
                 ++it;
             }
@@ -511,6 +589,10 @@ void GlRenderer::Execute(const RenderFrame& frame, const RenderSettings& setting
     Impl& g = *impl_;
     if (!g.ready) return;
     if (++g.frames % kSweepEveryFrames == 0) g.Sweep();
+    // The window's own framebuffer is not 0 on every platform.
+    GLint screenFbo = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screenFbo);
+    g.drawingInto = 0;
 
     // The whole drawable black first: the letterbox bars.
     glDisable(GL_SCISSOR_TEST);
@@ -542,14 +624,29 @@ void GlRenderer::Execute(const RenderFrame& frame, const RenderSettings& setting
         glUniform3fv(p["u_fogColor"], 1, glm::value_ptr(settings.fogColor));
     };
     enum class Bound { None, Mesh, Sprite, Ui } bound = Bound::None;
+    bool skipPass = false;  // a render texture without a framebuffer: its pass draws nothing
 
     for (const DrawRecord& d : frame.draws) {
+        if (skipPass && d.kind != DrawKind::Pass && d.kind != DrawKind::Quads2D) continue;
         switch (d.kind) {
         case DrawKind::Pass: {
             pass = &frame.passes[size_t(d.pass)];
             viewProj = pass->projection * pass->view;
-            const int vx = outX + int(std::lround(float(pass->x) * sx)), vy = outY + int(std::lround(float(pass->y) * sy));
-            const int vw = int(std::lround(float(pass->width) * sx)), vh = int(std::lround(float(pass->height) * sy));
+            int vx = outX + int(std::lround(float(pass->x) * sx)), vy = outY + int(std::lround(float(pass->y) * sy));
+            int vw = int(std::lround(float(pass->width) * sx)), vh = int(std::lround(float(pass->height) * sy));
+            skipPass = false;
+            g.drawingInto = 0;
+            if (pass->target) {
+                skipPass = !g.Target(pass->target);
+                if (skipPass) break;
+                g.drawingInto = pass->target->Id();
+                vx = pass->x;
+                vy = pass->y;
+                vw = pass->width;
+                vh = pass->height;
+            } else {
+                glBindFramebuffer(GL_FRAMEBUFFER, GLuint(screenFbo));
+            }
             glViewport(vx, vy, vw, vh);
             glScissor(vx, vy, vw, vh);
             glEnable(GL_SCISSOR_TEST);
@@ -592,6 +689,7 @@ void GlRenderer::Execute(const RenderFrame& frame, const RenderSettings& setting
             }
             const Material& m = *d.material;
             glUniform4fv(g.mesh["u_color"], 1, glm::value_ptr(m.color));
+            glUniform2fv(g.mesh["u_tiling"], 1, glm::value_ptr(m.textureTiling));
             glUniform1i(g.mesh["u_lit"], m.lit ? 1 : 0);
             glUniform3fv(g.mesh["u_emission"], 1, glm::value_ptr(m.emission));
             glUniform1f(g.mesh["u_gloss"], m.gloss);
@@ -643,6 +741,9 @@ void GlRenderer::Execute(const RenderFrame& frame, const RenderSettings& setting
         }
         case DrawKind::Quads2D: {
             if (bound != Bound::Ui) {
+                skipPass = false;
+                g.drawingInto = 0;
+                glBindFramebuffer(GL_FRAMEBUFFER, GLuint(screenFbo));
                 glViewport(outX, outY, outWidth, outHeight);
                 glDisable(GL_SCISSOR_TEST);
                 glUseProgram(g.ui.id);
@@ -663,9 +764,38 @@ void GlRenderer::Execute(const RenderFrame& frame, const RenderSettings& setting
         }
     }
     glBindVertexArray(0);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(screenFbo));
+    g.drawingInto = 0;
     glDepthMask(GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
 }
+
+std::vector<uint8_t> GlRenderer::ReadPixels(const RenderTexture& target, int& width, int& height) {
+    Impl& g = *impl_;
+    width = height = 0;
+    const auto it = g.targets.find(target.Id());
+    if (it == g.targets.end() || it->second.version != target.Version()) return {};
+    const GpuTarget& t = it->second;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    std::vector<uint8_t> bottomUp(size_t(t.width) * size_t(t.height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, t.width, t.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    std::vector<uint8_t> out(bottomUp.size());
+    const size_t row = size_t(t.width) * 4;
+    for (int y = 0; y < t.height; ++y) std::memcpy(&out[size_t(y) * row], &bottomUp[size_t(t.height - 1 - y) * row], row);
+    width = t.width;
+    height = t.height;
+    return out;
+}
+
+void GlRenderer::Sweep() {
+    if (impl_->ready) impl_->Sweep();
+}
+
+int GlRenderer::RenderTargetCount() const { return int(impl_->targets.size()); }
 
 std::vector<uint8_t> GlRenderer::ReadPixels(int width, int height) {
     std::vector<uint8_t> bottomUp(size_t(width) * size_t(height) * 4);

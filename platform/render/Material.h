@@ -16,6 +16,7 @@ public:
 
     Vec4 color{1.f};                    // multiplied with the texture and the vertex colours
     std::shared_ptr<Texture> texture;   // optional
+    Vec2 textureTiling{1.f};            // texture repeats across the mesh's uv range (u, v)
     bool lit = true;                    // false: colour as is (no light), still fogged
     bool transparent = false;           // alpha blended, drawn back to front after opaque objects
     bool doubleSided = false;

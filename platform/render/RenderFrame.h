@@ -13,6 +13,7 @@ namespace pf {
 
 class Mesh;
 class Material;
+class RenderTexture;
 class Texture;
 
 enum class DrawKind { Pass, Sky, Mesh, Sprites, Quads2D };
@@ -20,7 +21,8 @@ enum class SpriteSource { Particles, Trail, WorldText };
 
 struct CameraPass {
     const Camera* camera = nullptr;
-    int x = 0, y = 0, width = 0, height = 0;   // pixels of the screen
+    std::shared_ptr<RenderTexture> target;     // null: the screen
+    int x = 0, y = 0, width = 0, height = 0;   // pixels of the screen, or of the target
     Mat4 view{1.f}, projection{1.f};
     Vec3 position{0.f};
     CameraClear clear = CameraClear::Sky;

@@ -9,6 +9,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/Texture.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/render/WorldText.h"
@@ -111,7 +112,7 @@ struct RenderSystem::Scratch {
     };
     std::vector<Item> opaque, transparent;
     std::vector<std::pair<float, WorldText*>> texts;
-    std::vector<const Camera*> cameras, overlays;
+    std::vector<const Camera*> targets, cameras, overlays;
     std::shared_ptr<Texture> softDisc = MakeSoftDisc();
 };
 
@@ -155,6 +156,18 @@ std::vector<uint8_t> RenderSystem::ReadPixels(int& width, int& height) {
     return gl_->ReadPixels(width, height);
 }
 
+std::vector<uint8_t> RenderSystem::ReadPixels(const RenderTexture& target, int& width, int& height) {
+    width = height = 0;
+    if (!gl_ || !gl_->Ready()) return {};
+    return gl_->ReadPixels(target, width, height);
+}
+
+void RenderSystem::ReleaseUnused() {
+    if (gl_ && gl_->Ready()) gl_->Sweep();
+}
+
+int RenderSystem::GpuRenderTargets() const { return gl_ ? gl_->RenderTargetCount() : 0; }
+
 void RenderSystem::Render() {
     frame_.Clear();
     BuildFrame();
@@ -179,16 +192,20 @@ void RenderSystem::BuildFrame() {
     }
 
     Scratch& s = *scratch_;
+    s.targets.clear();
     s.cameras.clear();
     s.overlays.clear();
     for (const Camera* c : Camera::All()) {
         if (!c->IsActive()) continue;
-        (c->overlay ? s.overlays : s.cameras).push_back(c);
+        (c->targetTexture ? s.targets : c->overlay ? s.overlays : s.cameras).push_back(c);
     }
-    std::stable_sort(s.cameras.begin(), s.cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    const auto byDepth = [](const Camera* a, const Camera* b) { return a->depth < b->depth; };
+    std::stable_sort(s.targets.begin(), s.targets.end(), byDepth);
+    std::stable_sort(s.cameras.begin(), s.cameras.end(), byDepth);
     std::stable_sort(s.overlays.begin(), s.overlays.end(), [](const Camera* a, const Camera* b) {
         return a->overlaySortOrder != b->overlaySortOrder ? a->overlaySortOrder < b->overlaySortOrder : a->depth < b->depth;
     });
+    for (const Camera* c : s.targets) AddPass(*c);
     for (const Camera* c : s.cameras) AddPass(*c);
 
     // Screen space: quads by sort order, each model camera right after the quads it covers.
@@ -204,6 +221,7 @@ void RenderSystem::AddPass(const Camera& camera) {
     Scratch& s = *scratch_;
     CameraPass pass;
     pass.camera = &camera;
+    pass.target = camera.targetTexture;
     const Vec4 rect = camera.PixelRect();
     pass.x = int(std::lround(rect.x));
     pass.y = int(std::lround(rect.y));
@@ -214,7 +232,7 @@ void RenderSystem::AddPass(const Camera& camera) {
     pass.position = camera.GetTransform()->Position();
     pass.clear = camera.clear;
     pass.clearColor = camera.clearColor;
-    pass.overlay = camera.overlay;
+    pass.overlay = camera.overlay && !camera.targetTexture;
     const int passIndex = int(frame_.passes.size());
     frame_.passes.push_back(pass);
 

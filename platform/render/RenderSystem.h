@@ -1,5 +1,6 @@
 #pragma once
-// The renderer. Each frame (Render) it draws, for every camera by depth: the sky, opaque objects
+// The renderer. Each frame (Render) it draws, for every camera by depth (cameras with a target
+// texture first, into their textures): the sky, opaque objects
 // grouped by mesh + material into instanced calls, transparent objects back to front, particles,
 // trails and world texts; then the Draw2D quads by sort order, with overlay (model) cameras in
 // between. The GL backend needs a current OpenGL 3.3 context; the null backend draws nothing
@@ -17,6 +18,7 @@ namespace pf {
 enum class RenderBackendKind { GL, Null };
 
 class GlRenderer;
+class RenderTexture;
 
 class RenderSystem final : public EngineSystem {
 public:
@@ -35,6 +37,14 @@ public:
     void SetOutput(int drawableWidth, int drawableHeight, int x, int y, int width, int height);
     // RGBA of the whole drawable, top row first (GL only; empty for the null backend).
     std::vector<uint8_t> ReadPixels(int& width, int& height);
+    // RGBA of a render texture as its camera last drew it, top row first (GL only; empty before
+    // the first frame that drew into it and for the null backend).
+    std::vector<uint8_t> ReadPixels(const RenderTexture& target, int& width, int& height);
+    // Lets go at once of the GPU copies of meshes, textures and render textures that no one holds
+    // any more (the renderer also does this every few seconds by itself).
+    void ReleaseUnused();
+    // Render textures that have their GPU framebuffer now (0 for the null backend).
+    int GpuRenderTargets() const;
 
     const RenderFrame& LastFrame() const { return frame_; }
     int LastDrawCalls() const { return frame_.DrawCalls(); }

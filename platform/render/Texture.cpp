@@ -14,6 +14,8 @@ bool SizeMatches(int width, int height, size_t bytes) {
 }
 }  // namespace
 
+uint64_t Texture::NextId() { return g_nextTextureId.fetch_add(1); }
+
 std::shared_ptr<Texture> Texture::Create(int width, int height, std::vector<uint8_t> rgba) {
     if (!SizeMatches(width, height, rgba.size())) {
         Log::Error("texture: " + std::to_string(width) + "x" + std::to_string(height) + " needs " +
@@ -25,11 +27,15 @@ std::shared_ptr<Texture> Texture::Create(int width, int height, std::vector<uint
     t->width_ = width;
     t->height_ = height;
     t->rgba_ = std::move(rgba);
-    t->id_ = g_nextTextureId.fetch_add(1);
+    t->id_ = NextId();
     return t;
 }
 
 void Texture::Update(std::vector<uint8_t> rgba) {
+    if (renderTarget_) {
+        Log::Error("texture " + std::to_string(id_) + ": a render target gets its pixels from its camera; update ignored");
+        return;
+    }
     if (!SizeMatches(width_, height_, rgba.size())) {
         Log::Error("texture " + std::to_string(id_) + ": update with " + std::to_string(rgba.size()) +
                    " bytes ignored, the " + std::to_string(width_) + "x" + std::to_string(height_) +

@@ -9,6 +9,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/Texture.h"
 #include "tests/common/XServer.h"
 
@@ -242,6 +243,94 @@ TEST_F(GlRender, AWideWindowKeepsTheScreenPortraitWithBlackBars) {
     EXPECT_TRUE(Near(raw(860, 480), {0, 0, 0}));
     EXPECT_TRUE(Near(raw(480, 480), {255, 255, 0}));
     EXPECT_TRUE(Near(raw(215, 10), {255, 255, 0}));
+}
+
+TEST_F(GlRender, ACameraDrawsIntoItsRenderTextureWhichShowsThisFramesPicture) {
+    // The box is seen only by the texture's camera; the screen sees it through a quad.
+    camera->cullingMask = ~(1u << 9);
+    auto paint = Material::Create(Vec4(1, 0, 0, 1), false);
+    GameObject* box = Thing(Mesh::Box(), paint, Vec3(0, 0, 4));
+    box->SetLayer(9);
+    auto target = RenderTexture::Create(64, 64);
+    ASSERT_TRUE(target);
+    Camera* eye = GameObject::Create("Texture Camera")->AddComponent<Camera>();
+    eye->targetTexture = target;
+    eye->cullingMask = 1u << 9;
+    eye->clear = CameraClear::Color;
+    eye->clearColor = Vec4(0, 0, 1, 1);
+    eye->depth = 10;  // above the screen camera: a target still draws first
+    const int cx = App::ScreenWidth() / 2, cy = App::ScreenHeight() / 2;
+    Quad2D q;
+    q.min = Vec2(float(cx - 100), float(cy - 100));
+    q.max = Vec2(float(cx + 100), float(cy + 100));
+    q.texture = target;
+    Draw2D::Submit(0, q);
+
+    Draw();
+    EXPECT_TRUE(Near(Centre(), {255, 0, 0})) << Str(Centre());
+    EXPECT_TRUE(Near(At(cx - 95, cy + 95), {0, 0, 255})) << Str(At(cx - 95, cy + 95));
+    EXPECT_TRUE(Near(At(cx, cy + 150), {0, 0, 0}));  // beside the quad: the screen camera's clear
+    int w = 0, h = 0;
+    std::vector<uint8_t> picture = render->ReadPixels(*target, w, h);
+    ASSERT_EQ(w, 64);
+    ASSERT_EQ(h, 64);
+    const auto texel = [&](int x, int yFromTop) {
+        const uint8_t* p = &picture[(size_t(yFromTop) * size_t(w) + size_t(x)) * 4];
+        return glm::ivec3(p[0], p[1], p[2]);
+    };
+    EXPECT_TRUE(Near(texel(32, 32), {255, 0, 0}));
+    EXPECT_TRUE(Near(texel(1, 1), {0, 0, 255}));
+
+    // The same frame's picture, not the last one's.
+    paint->color = Vec4(0, 1, 0, 1);
+    Draw();
+    EXPECT_TRUE(Near(Centre(), {0, 255, 0})) << Str(Centre());
+
+    // A resize makes the framebuffer again at the new size; the camera's aspect follows it.
+    ASSERT_TRUE(target->Resize(128, 32));
+    EXPECT_FLOAT_EQ(eye->Aspect(), 4.f);
+    Draw();
+    picture = render->ReadPixels(*target, w, h);
+    EXPECT_EQ(w, 128);
+    EXPECT_EQ(h, 32);
+    EXPECT_TRUE(Near(texel(64, 16), {0, 255, 0}));
+    EXPECT_TRUE(Near(texel(2, 16), {0, 0, 255}));  // wide view: the box no longer reaches the sides
+    EXPECT_EQ(render->GpuRenderTargets(), 1);
+
+    // Nothing holds the texture any more: its framebuffer goes.
+    eye->targetTexture.reset();
+    Draw2D::Clear();
+    q.texture.reset();
+    target.reset();
+    Draw();
+    render->ReleaseUnused();
+    EXPECT_EQ(render->GpuRenderTargets(), 0);
+}
+
+TEST_F(GlRender, AMaterialsTilingRepeatsItsTexture) {
+    // Left texel red, right texel green, on a quad filling a known stretch of the screen.
+    auto t = Texture::Create(2, 1, {255, 0, 0, 255, 0, 255, 0, 255});
+    t->smooth = false;
+    auto m = Material::Create(Vec4(1.f), false);
+    m->texture = t;
+    Thing(Mesh::Quad(Vec2(2.f)), m, Vec3(0, 0, 4));
+    const auto colourAt = [&](float x) {
+        const Vec3 s = camera->WorldToScreenPoint(Vec3(x, 0.f, 4.f));
+        return At(int(s.x), int(s.y));
+    };
+    struct Case {
+        Vec2 tiling;
+        glm::ivec3 at[4];  // at x = -0.75, -0.25, 0.25, 0.75
+    };
+    const glm::ivec3 red{255, 0, 0}, green{0, 255, 0};
+    const Case cases[] = {{Vec2(1.f), {red, red, green, green}}, {Vec2(2.f, 1.f), {red, green, red, green}}};
+    for (const Case& c : cases) {
+        m->textureTiling = c.tiling;
+        Draw();
+        const float xs[] = {-0.75f, -0.25f, 0.25f, 0.75f};
+        for (int i = 0; i < 4; ++i)
+            EXPECT_TRUE(Near(colourAt(xs[i]), c.at[i])) << "tiling " << c.tiling.x << " at x " << xs[i] << ": " << Str(colourAt(xs[i]));
+    }
 }
 
 }  // namespace
