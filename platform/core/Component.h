@@ -4,7 +4,9 @@
 #include "platform/core/Object.h"
 #include "platform/core/Routine.h"
 
+#include <cstdint>
 #include <string>
+#include <type_traits>
 
 namespace pf {
 
@@ -45,6 +47,10 @@ public:
     void StopRoutine(RoutineHandle handle);
     void StopAllRoutines();
 
+    // The step hooks, each with its own list in the engine: a pass visits only the behaviours
+    // that override its hook.
+    enum StepHook : uint8_t { kFixedStep, kFrameStep, kLateStep, kStepHooks };
+
     // Life-cycle hooks.
     virtual void OnCreate() {}
     virtual void OnEnable() {}
@@ -70,8 +76,12 @@ protected:
 
 private:
     friend class Engine;
+    friend class GameObject;
+    template <class T> static constexpr uint8_t StepHooksOf();
+
     bool frameSteps_ = true;
-    int32_t stepIndex_ = -1;      // slot in the engine's list of stepping behaviours
+    uint8_t stepHooks_ = 0b111;   // bit per StepHook: the hooks this type overrides
+    int32_t stepIndex_[kStepHooks] = {-1, -1, -1};  // slots in the engine's step lists
     bool enabled_ = true;
     bool created_ = false;     // OnCreate has run
     bool started_ = false;     // OnStart has run
@@ -80,5 +90,22 @@ private:
     bool createPending_ = false;  // added inside a build; created when it ends
     int32_t listIndex_ = -1;      // slot in the engine's active list
 };
+
+// Whether T overrides a hook is read off the type of `&T::Hook`: a pointer to a member of
+// Behaviour itself means nobody below replaced it. A hook T overrides out of reach (protected or
+// private) cannot be named here and counts as overridden.
+#define PF_OWNS_HOOK(Hook)                                                                    \
+    [] {                                                                                      \
+        if constexpr (requires { &T::Hook; })                                                 \
+            return !std::is_same_v<decltype(&T::Hook), void (Behaviour::*)()>;               \
+        else                                                                                  \
+            return true;                                                                      \
+    }()
+template <class T> constexpr uint8_t Behaviour::StepHooksOf() {
+    return uint8_t((PF_OWNS_HOOK(OnFixedUpdate) ? 1u << kFixedStep : 0u) |
+                   (PF_OWNS_HOOK(OnUpdate) ? 1u << kFrameStep : 0u) |
+                   (PF_OWNS_HOOK(OnLateUpdate) ? 1u << kLateStep : 0u));
+}
+#undef PF_OWNS_HOOK
 
 }  // namespace pf

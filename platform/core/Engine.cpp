@@ -69,7 +69,7 @@ void Engine::Tick(float rawDeltaTime) {
         t.inFixedStep = true;
         t.deltaTime = t.fixedDeltaTime;
         RunStarts();
-        ForEachBehaviour([](Behaviour* b) { b->OnFixedUpdate(); });
+        ForEachStepper(Behaviour::kFixedStep, [](Behaviour* b) { b->OnFixedUpdate(); });
         for (EngineSystem* s : systems_) s->PhysicsStep(t.fixedDeltaTime);
         routines_->Resume(RoutineScheduler::Phase::PhysicsStep);
         t.inFixedStep = false;
@@ -78,10 +78,10 @@ void Engine::Tick(float rawDeltaTime) {
     if (fixedAccumulator_ < 0.0) fixedAccumulator_ = 0.0;
 
     RunStarts();
-    ForEachBehaviour([](Behaviour* b) { b->OnUpdate(); });
+    ForEachStepper(Behaviour::kFrameStep, [](Behaviour* b) { b->OnUpdate(); });
     routines_->Resume(RoutineScheduler::Phase::Frame);
     for (EngineSystem* s : systems_) s->UpdateTweens(t.deltaTime, t.unscaledDeltaTime);
-    ForEachBehaviour([](Behaviour* b) { b->OnLateUpdate(); });
+    ForEachStepper(Behaviour::kLateStep, [](Behaviour* b) { b->OnLateUpdate(); });
     routines_->Resume(RoutineScheduler::Phase::EndOfFrame);
     for (EngineSystem* s : systems_) s->Render();
     FlushDestroyed();
@@ -90,15 +90,20 @@ void Engine::Tick(float rawDeltaTime) {
 }
 
 template <class Fn>
-void Engine::ForEachBehaviour(Fn&& fn) {
+void Engine::ForEachStepper(int hook, Fn&& fn) {
     ++iterating_;
-    const size_t count = steppers_.size();
+    const std::vector<Behaviour*>& list = steppers_[hook];
+    const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
-        Behaviour* b = steppers_[i];
+        Behaviour* b = list[i];
         if (b && b->started_ && !b->IsDestroyPending()) fn(b);
     }
     --iterating_;
     Compact();
+}
+
+size_t Engine::StepperCount(Behaviour::StepHook hook) const {
+    return size_t(std::count_if(steppers_[hook].begin(), steppers_[hook].end(), [](Behaviour* b) { return b; }));
 }
 
 void Engine::RunStarts() {
@@ -125,13 +130,16 @@ void Engine::Compact() {
         behaviours_[w++] = behaviours_[r];
     }
     behaviours_.resize(w);
-    w = 0;
-    for (size_t r = 0; r < steppers_.size(); ++r) {
-        if (!steppers_[r]) continue;
-        steppers_[r]->stepIndex_ = int32_t(w);
-        steppers_[w++] = steppers_[r];
+    for (int hook = 0; hook < Behaviour::kStepHooks; ++hook) {
+        std::vector<Behaviour*>& list = steppers_[hook];
+        w = 0;
+        for (size_t r = 0; r < list.size(); ++r) {
+            if (!list[r]) continue;
+            list[r]->stepIndex_[hook] = int32_t(w);
+            list[w++] = list[r];
+        }
+        list.resize(w);
     }
-    steppers_.resize(w);
     w = 0;
     for (size_t r = 0; r < objects_.size(); ++r) {
         if (!objects_[r]) continue;
@@ -186,8 +194,11 @@ void Engine::EnableBehaviour(Behaviour* b) {
     b->listIndex_ = int32_t(behaviours_.size());
     behaviours_.push_back(b);
     if (b->frameSteps_) {
-        b->stepIndex_ = int32_t(steppers_.size());
-        steppers_.push_back(b);
+        for (int hook = 0; hook < Behaviour::kStepHooks; ++hook) {
+            if (!(b->stepHooks_ & (1u << hook))) continue;
+            b->stepIndex_[hook] = int32_t(steppers_[hook].size());
+            steppers_[hook].push_back(b);
+        }
     }
     if (!b->started_ && !b->startQueued_) {
         b->startQueued_ = true;
@@ -202,9 +213,12 @@ void Engine::DisableBehaviour(Behaviour* b) {
     if (b->listIndex_ >= 0 && size_t(b->listIndex_) < behaviours_.size() && behaviours_[size_t(b->listIndex_)] == b)
         behaviours_[size_t(b->listIndex_)] = nullptr;
     b->listIndex_ = -1;
-    if (b->stepIndex_ >= 0 && size_t(b->stepIndex_) < steppers_.size() && steppers_[size_t(b->stepIndex_)] == b)
-        steppers_[size_t(b->stepIndex_)] = nullptr;
-    b->stepIndex_ = -1;
+    for (int hook = 0; hook < Behaviour::kStepHooks; ++hook) {
+        std::vector<Behaviour*>& list = steppers_[hook];
+        const int32_t at = b->stepIndex_[hook];
+        if (at >= 0 && size_t(at) < list.size() && list[size_t(at)] == b) list[size_t(at)] = nullptr;
+        b->stepIndex_[hook] = -1;
+    }
     needsCompact_ = true;
     b->OnDisable();
 }

@@ -19,6 +19,8 @@
 // object first becomes active, or at the end of a template / scene build), OnEnable/OnDisable
 // as it or its object switch, OnStart once before its first step, OnDestroy once at the end of
 // the frame in which it was destroyed.
+// Each of the three step passes (physics, frame, late) visits only the behaviours whose type
+// overrides that hook, in the order they were enabled; AddComponent reads that off the type.
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 
@@ -122,6 +124,8 @@ public:
 
     RoutineScheduler& Routines() { return *routines_; }
     size_t BehaviourCount() const { return behaviours_.size(); }
+    // Behaviours the pass of `hook` visits (enabled ones whose type overrides it).
+    size_t StepperCount(Behaviour::StepHook hook) const;
 
 private:
     friend class GameObject;
@@ -143,7 +147,8 @@ private:
     void RunDestroyHooks(GameObject* go);
     void DestroyComponent(Component* c);
     void RunStarts();
-    template <class Fn> void ForEachBehaviour(Fn&& fn);
+    // Runs `fn` on the started, live behaviours of one step list (those in it when the pass began).
+    template <class Fn> void ForEachStepper(int hook, Fn&& fn);
     void Compact();
     void ActivateScene(AsyncLoad& load);
 
@@ -152,7 +157,7 @@ private:
     std::vector<EngineSystem*> systems_;
     std::vector<GameObject*> objects_;
     std::vector<Behaviour*> behaviours_;      // active and enabled
-    std::vector<Behaviour*> steppers_;        // those of them with frame steps (the passes' list)
+    std::vector<Behaviour*> steppers_[Behaviour::kStepHooks];  // per step hook: those that override it
     std::vector<Ref<Behaviour>> startQueue_;
     std::vector<Ref<Object>> pendingDestroy_;
     struct Delayed { Ref<Object> object; double at; };

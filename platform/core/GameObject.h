@@ -39,6 +39,7 @@ public:
         static_assert(std::is_base_of_v<Component, T>);
         auto component = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = component.get();
+        if constexpr (std::is_base_of_v<Behaviour, T>) raw->stepHooks_ = Behaviour::StepHooksOf<T>();
         Attach(std::move(component));
         return raw;
     }

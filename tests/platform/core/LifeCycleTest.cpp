@@ -56,6 +56,52 @@ TEST_F(LifeCycle, DeactivateAndReactivateRunsDisableEnableOnly) {
     EXPECT_EQ(g_events, (std::vector<std::string>{"c.disable", "c.enable", "c.update", "c.late"}));
 }
 
+// Shapes of step overrides: each pass visits exactly the behaviours whose type overrides its hook,
+// however the override is reached (own, inherited, out of reach).
+class LateOnly : public Behaviour {
+public:
+    void OnLateUpdate() override { g_events.push_back("l.late"); }
+};
+class FixedOnly : public Behaviour {
+public:
+    void OnFixedUpdate() override { g_events.push_back("f.fixed"); }
+};
+class HiddenUpdate : public Behaviour {
+protected:
+    void OnUpdate() override { g_events.push_back("h.update"); }
+};
+class InheritsHidden : public HiddenUpdate {
+    void OnStart() override { g_events.push_back("i.start"); }
+};
+class InheritsLate : public LateOnly {};
+class StepsNothing : public Behaviour {
+public:
+    void OnStart() override { g_events.push_back("n.start"); }
+};
+
+TEST_F(LifeCycle, EachStepPassVisitsOnlyTheBehavioursOverridingItsHook) {
+    auto* go = GameObject::Create("a");
+    go->AddComponent<LateOnly>();
+    go->AddComponent<FixedOnly>();
+    go->AddComponent<HiddenUpdate>();
+    go->AddComponent<InheritsHidden>();
+    go->AddComponent<InheritsLate>();
+    go->AddComponent<StepsNothing>();
+    go->AddComponent<Recorder>();
+    EXPECT_EQ(engine.StepperCount(Behaviour::kFixedStep), 1u);
+    EXPECT_EQ(engine.StepperCount(Behaviour::kFrameStep), 3u);
+    EXPECT_EQ(engine.StepperCount(Behaviour::kLateStep), 3u);
+    g_events.clear();
+    engine.Tick(0.02f);  // exactly one physics step
+    EXPECT_EQ(g_events, (std::vector<std::string>{"i.start", "n.start", "r.start", "f.fixed", "h.update", "h.update",
+                                                  "r.update", "l.late", "l.late", "r.late"}));
+    go->SetActive(false);
+    for (int hook = 0; hook < Behaviour::kStepHooks; ++hook)
+        EXPECT_EQ(engine.StepperCount(Behaviour::StepHook(hook)), 0u);
+    go->SetActive(true);
+    EXPECT_EQ(engine.StepperCount(Behaviour::kFrameStep), 3u);
+}
+
 TEST_F(LifeCycle, InactiveObjectIsCreatedOnFirstActivation) {
     auto* go = GameObject::Create("a");
     go->SetActive(false);
