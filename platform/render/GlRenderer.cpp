@@ -1,13 +1,13 @@
 #include "platform/render/GlRenderer.h"
 
 #include "platform/core/Log.h"
+#include "platform/render/Gl.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
 #include <glm/gtc/type_ptr.hpp>
 
 #include <cstddef>
@@ -18,9 +18,9 @@
 namespace pf {
 namespace {
 
-// Shaders stay within GLSL ES 3.00: no geometry stages, no uniform locations in the source.
-constexpr const char* kMeshVertex = R"(#version 330 core
-layout(location = 0) in vec3 a_position;
+// One set of shader bodies for GLSL 3.30 and GLSL ES 3.00: no geometry stages, no uniform
+// locations in the source, no version line (ShaderHeader puts it, and ES's precisions, first).
+constexpr const char* kMeshVertex = R"(layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in vec4 a_color;
@@ -47,9 +47,7 @@ void main() {
 }
 )";
 
-constexpr const char* kMeshFragment = R"(#version 330 core
-precision mediump float;
-in vec3 v_world;
+constexpr const char* kMeshFragment = R"(in vec3 v_world;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec4 v_color;
@@ -89,8 +87,7 @@ void main() {
 }
 )";
 
-constexpr const char* kSpriteVertex = R"(#version 330 core
-layout(location = 0) in vec3 a_position;
+constexpr const char* kSpriteVertex = R"(layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec2 a_uv;
 layout(location = 2) in vec4 a_color;
 uniform mat4 u_viewProj;
@@ -105,9 +102,7 @@ void main() {
 }
 )";
 
-constexpr const char* kSpriteFragment = R"(#version 330 core
-precision mediump float;
-in vec3 v_world;
+constexpr const char* kSpriteFragment = R"(in vec3 v_world;
 in vec2 v_uv;
 in vec4 v_color;
 uniform sampler2D u_texture;
@@ -127,8 +122,7 @@ void main() {
 }
 )";
 
-constexpr const char* kSkyVertex = R"(#version 330 core
-out vec2 v_ndc;
+constexpr const char* kSkyVertex = R"(out vec2 v_ndc;
 void main() {
     vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
     v_ndc = p;
@@ -136,9 +130,7 @@ void main() {
 }
 )";
 
-constexpr const char* kSkyFragment = R"(#version 330 core
-precision mediump float;
-in vec2 v_ndc;
+constexpr const char* kSkyFragment = R"(in vec2 v_ndc;
 uniform mat4 u_invViewProj;   // of the camera's rotation only
 uniform vec3 u_top;
 uniform vec3 u_horizon;
@@ -154,8 +146,7 @@ void main() {
 }
 )";
 
-constexpr const char* kUiVertex = R"(#version 330 core
-layout(location = 0) in vec2 a_position;
+constexpr const char* kUiVertex = R"(layout(location = 0) in vec2 a_position;
 layout(location = 1) in vec2 a_local;
 layout(location = 2) in vec2 a_half;
 layout(location = 3) in vec2 a_shape;
@@ -183,9 +174,7 @@ void main() {
 }
 )";
 
-constexpr const char* kUiFragment = R"(#version 330 core
-precision mediump float;
-in vec2 v_local;
+constexpr const char* kUiFragment = R"(in vec2 v_local;
 in vec2 v_half;
 in vec2 v_shape;
 in vec4 v_color;
@@ -219,9 +208,11 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, const char* source, const char* name) {
+GLuint Compile(GLenum type, GlslDialect dialect, const char* body, const char* name) {
+    const std::string source = ShaderHeader(dialect) + body;
+    const char* text = source.c_str();
     const GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
+    glShaderSource(s, 1, &text, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -235,8 +226,8 @@ GLuint Compile(GLenum type, const char* source, const char* name) {
     return s;
 }
 
-GLuint Link(const char* vs, const char* fs, const char* name) {
-    const GLuint v = Compile(GL_VERTEX_SHADER, vs, name), f = Compile(GL_FRAGMENT_SHADER, fs, name);
+GLuint Link(GlslDialect dialect, const char* vs, const char* fs, const char* name) {
+    const GLuint v = Compile(GL_VERTEX_SHADER, dialect, vs, name), f = Compile(GL_FRAGMENT_SHADER, dialect, fs, name);
     if (!v || !f) return 0;
     const GLuint p = glCreateProgram();
     glAttachShader(p, v);
@@ -293,8 +284,23 @@ constexpr int kSweepEveryFrames = 300;
 
 }  // namespace
 
+GlslDialect DialectForVersion(const char* glVersion) {
+    if (!glVersion) return GlslDialect::Desktop330;
+    const std::string v = glVersion;
+    return v.rfind("OpenGL ES", 0) == 0 || v.rfind("WebGL", 0) == 0 ? GlslDialect::Es300 : GlslDialect::Desktop330;
+}
+
+std::string ShaderHeader(GlslDialect dialect) {
+    // ES has no default float precision in fragment shaders; highp everywhere keeps the maths
+    // (fog distances, shape edges) as exact as the desktop's.
+    if (dialect == GlslDialect::Es300)
+        return "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2D;\n";
+    return "#version 330 core\n";
+}
+
 struct GlRenderer::Impl {
     bool ready = false;
+    GlslDialect dialect = GlslDialect::Desktop330;
     bool touchedGl = false;  // GL objects may exist: release them at the end
     Program mesh, sprite, sky, ui;
     GLuint skyVao = 0;
@@ -512,21 +518,28 @@ GlRenderer::~GlRenderer() = default;
 
 bool GlRenderer::Ready() const { return impl_->ready; }
 
-bool GlRenderer::Init() {
+GlslDialect GlRenderer::Dialect() const { return impl_->dialect; }
+
+bool GlRenderer::Init(std::optional<GlslDialect> dialect) {
     Impl& g = *impl_;
     if (!SDL_GL_GetCurrentContext()) {
         Log::Error("render: no current OpenGL context (the GL backend needs the window)");
         return false;
     }
     g.touchedGl = true;
-    if (epoxy_gl_version() < 33) {
-        Log::Error("render: needs OpenGL 3.3, the context has " + std::to_string(epoxy_gl_version()));
+#ifndef __EMSCRIPTEN__
+    // WebGL 2 is always OpenGL ES 3.0; on the desktop the context is checked.
+    const int needed = epoxy_is_desktop_gl() ? 33 : 30;
+    if (epoxy_gl_version() < needed) {
+        Log::Error("render: needs OpenGL 3.3 or OpenGL ES 3.0, the context has " + std::to_string(epoxy_gl_version()));
         return false;
     }
-    g.mesh.id = Link(kMeshVertex, kMeshFragment, "mesh");
-    g.sprite.id = Link(kSpriteVertex, kSpriteFragment, "sprite");
-    g.sky.id = Link(kSkyVertex, kSkyFragment, "sky");
-    g.ui.id = Link(kUiVertex, kUiFragment, "ui");
+#endif
+    g.dialect = dialect ? *dialect : DialectForVersion(reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+    g.mesh.id = Link(g.dialect, kMeshVertex, kMeshFragment, "mesh");
+    g.sprite.id = Link(g.dialect, kSpriteVertex, kSpriteFragment, "sprite");
+    g.sky.id = Link(g.dialect, kSkyVertex, kSkyFragment, "sky");
+    g.ui.id = Link(g.dialect, kUiVertex, kUiFragment, "ui");
     if (!g.mesh.id || !g.sprite.id || !g.sky.id || !g.ui.id) return false;
 
     glGenVertexArrays(1, &g.skyVao);

@@ -1,5 +1,6 @@
 #pragma once
-// The OpenGL 3.3 core backend of RenderSystem (through libepoxy). Executes a RenderFrame in the
+// The OpenGL backend of RenderSystem: OpenGL 3.3 core on the desktop (through libepoxy), OpenGL
+// ES 3.0 / WebGL 2 in the browser, with the same calls and shaders. Executes a RenderFrame in the
 // current context. Meshes and textures upload on first use and again when their version
 // changes; render textures get a framebuffer (colour texture + depth buffer) the first time a
 // camera draws into them and again after a resize. GPU copies of meshes, textures and render
@@ -9,11 +10,21 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace pf {
 
 class RenderTexture;
+
+// The shading language the shaders are compiled in. The bodies are shared; only the header
+// (version line, ES's precisions) differs.
+enum class GlslDialect { Desktop330, Es300 };
+
+// From the context's GL_VERSION string: ES and WebGL contexts speak GLSL ES.
+GlslDialect DialectForVersion(const char* glVersion);
+std::string ShaderHeader(GlslDialect dialect);
 
 class GlRenderer {
 public:
@@ -22,8 +33,11 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    bool Init();   // false without a usable context (logged)
+    // False without a usable context (logged). The dialect follows the context unless given
+    // (a desktop context that also takes GLSL ES can draw with the browser's shaders).
+    bool Init(std::optional<GlslDialect> dialect = std::nullopt);
     bool Ready() const;
+    GlslDialect Dialect() const;
     void Execute(const RenderFrame& frame, const RenderSettings& settings, int drawableWidth, int drawableHeight,
                  int outX, int outY, int outWidth, int outHeight);
     std::vector<uint8_t> ReadPixels(int width, int height);  // top row first

@@ -2,11 +2,11 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
+#include "platform/render/Gl.h"
 #include "platform/render/RenderSystem.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <epoxy/gl.h>
 
 #include <algorithm>
 #include <cstring>

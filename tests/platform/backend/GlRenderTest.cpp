@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Draw2D.h"
+#include "platform/render/GlRenderer.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
@@ -331,6 +332,92 @@ TEST_F(GlRender, AMaterialsTilingRepeatsItsTexture) {
         for (int i = 0; i < 4; ++i)
             EXPECT_TRUE(Near(colourAt(xs[i]), c.at[i])) << "tiling " << c.tiling.x << " at x " << xs[i] << ": " << Str(colourAt(xs[i]));
     }
+}
+
+TEST(GlslDialectTest, TheContextVersionChoosesTheShaderHeader) {
+    struct Case {
+        const char* version;
+        GlslDialect dialect;
+    };
+    const Case cases[] = {
+        {"4.5 (Core Profile) Mesa 22.3.6", GlslDialect::Desktop330},
+        {"3.3.0 NVIDIA 535.54", GlslDialect::Desktop330},
+        {"OpenGL ES 3.0 (WebGL 2.0 (OpenGL ES 3.0 Chromium))", GlslDialect::Es300},
+        {"OpenGL ES 3.2 Mesa 22.3.6", GlslDialect::Es300},
+        {"WebGL 2.0", GlslDialect::Es300},
+        {nullptr, GlslDialect::Desktop330},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DialectForVersion(c.version), c.dialect) << (c.version ? c.version : "null");
+    EXPECT_EQ(ShaderHeader(GlslDialect::Desktop330).rfind("#version 330 core\n", 0), 0u);
+    const std::string es = ShaderHeader(GlslDialect::Es300);
+    EXPECT_EQ(es.rfind("#version 300 es\n", 0), 0u);
+    EXPECT_NE(es.find("precision highp float;"), std::string::npos);
+}
+
+// The browser's shaders (GLSL ES 3.00) in this desktop context, on the same frame: the picture
+// must be the one the desktop shaders draw. Covers every program: sky, lit and fogged meshes,
+// sprites (a particle-like quad through the trail path is not needed: the sprite program is
+// shared), UI shapes and textures.
+TEST_F(GlRender, TheWebShadersDrawTheDesktopPicture) {
+    camera->clear = CameraClear::Sky;
+    RenderSettings& s = RenderSettings::Current();
+    s.skyTop = Vec3(0.2f, 0.4f, 0.9f);
+    s.skyHorizon = Vec3(0.9f, 0.8f, 0.6f);
+    s.skyBottom = Vec3(0.3f, 0.2f, 0.1f);
+    s.fog = true;
+    s.fogStart = 4.f;
+    s.fogEnd = 14.f;
+    s.fogColor = Vec3(0.7f, 0.7f, 0.8f);
+    s.ambient = Vec3(0.2f);
+    GameObject* sun = GameObject::Create("Sun");
+    sun->AddComponent<Light>()->intensity = 1.f;
+    sun->GetTransform()->SetForward(glm::normalize(Vec3(0.4f, -0.6f, 1.f)));
+    auto glossy = Material::Create(Vec4(0.9f, 0.3f, 0.2f, 1.f));
+    glossy->gloss = 0.8f;
+    Thing(Mesh::Sphere(1.f), glossy, Vec3(-1.f, 0.f, 6.f));
+    Thing(Mesh::Box(), Material::Create(Vec4(0.2f, 0.8f, 0.3f, 1.f)), Vec3(1.5f, -1.f, 11.f));
+    auto see = Material::Create(Vec4(0.2f, 0.3f, 1.f, 0.5f), false);
+    Thing(Mesh::Box(Vec3(3.f, 0.5f, 0.5f)), see, Vec3(0.f, 1.5f, 7.f));
+    auto checker = Texture::Create(2, 2, {255, 255, 0, 255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0, 255});
+    checker->smooth = false;
+    const int cx = App::ScreenWidth() / 2, cy = App::ScreenHeight() / 2;
+    const Shape2D shapes[] = {Shape2D::Rect, Shape2D::RoundedRect, Shape2D::Circle, Shape2D::Ring};
+    for (int i = 0; i < 4; ++i) {
+        Quad2D q;
+        q.min = Vec2(float(20 + i * 120), float(40));
+        q.max = Vec2(float(120 + i * 120), float(140));
+        q.color = Vec4(1.f, 0.5f, float(i) / 3.f, 0.8f);
+        q.shape = shapes[i];
+        q.radius = 25.f;
+        q.thickness = 12.f;
+        if (i == 0) q.texture = checker;
+        Draw2D::Submit(0, q);
+    }
+    Quad2D clipped;
+    clipped.min = Vec2(float(cx - 60), float(cy + 150));
+    clipped.max = Vec2(float(cx + 60), float(cy + 210));
+    clipped.clip = Vec4(float(cx), -1e9f, 1e9f, 1e9f);
+    Draw2D::Submit(1, clipped);
+
+    Draw();
+    const std::vector<uint8_t> desktop = pixels;
+
+    GlRenderer es;
+    ASSERT_TRUE(es.Init(GlslDialect::Es300)) << "this context does not take GLSL ES 3.00";
+    const Letterbox b = window->Screen();
+    es.Execute(render->LastFrame(), RenderSettings::Current(), width, height, b.x, b.y, b.width, b.height);
+    const std::vector<uint8_t> web = es.ReadPixels(width, height);
+    ASSERT_EQ(web.size(), desktop.size());
+
+    int differing = 0, worst = 0;
+    for (size_t i = 0; i < web.size(); ++i) {
+        const int d = std::abs(int(web[i]) - int(desktop[i]));
+        worst = std::max(worst, d);
+        if (d > 2) ++differing;
+    }
+    EXPECT_EQ(differing, 0) << "largest difference " << worst;
+    // Not a blank picture: the scene is really there.
+    EXPECT_FALSE(Near(Centre(), {0, 0, 0}, 10));
 }
 
 }  // namespace
