@@ -1,7 +1,9 @@
 #include "autoplay/ScreenTapper.h"
 
+#include "monetization/CheckAdsReward.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "screens/CanvasEndGame.h"
@@ -52,16 +54,28 @@ bool ScreenTapper::EndScreensOpen() {
                   ui->IsUICanvasOpened(UICanvasID::Popup));
 }
 
+namespace {
+
+// A rewarded-ad button takes a touch only while its helper has found a video (a player sees it
+// greyed out otherwise).
+bool AdReady(const pf::GameObject* button) {
+    const CheckAdsReward* check = button ? button->GetComponent<CheckAdsReward>() : nullptr;
+    const pf::CanvasGroup* group = check ? check->Group() : nullptr;
+    return !check || (group && group->interactable);
+}
+
+}  // namespace
+
 bool ScreenTapper::PlayEndScreens(bool takeOffers) {
     if (CanvasPopup* popup = OpenScreen<CanvasPopup>(UICanvasID::Popup)) {
-        if (takeOffers) return Tap(popup->keepItButton);
+        if (takeOffers && AdReady(popup->keepItButton)) return Tap(popup->keepItButton);
         return Tap(popup->nothanksButton);  // shown 1 s after the popup opens
     }
     if (CanvasLose* lose = OpenScreen<CanvasLose>(UICanvasID::Lose)) return Tap(lose->retryButton);
     if (CanvasEndGame* end = OpenScreen<CanvasEndGame>(UICanvasID::EndGame)) {
         // Both wait for the no-thanks button: the progress and the count-up are over by then.
         if (end->IsPopup || !end->nothanksButton || !end->nothanksButton->ActiveInHierarchy()) return false;
-        return Tap(takeOffers ? end->claimButton : end->nothanksButton);
+        return Tap(takeOffers && AdReady(end->claimButton) ? end->claimButton : end->nothanksButton);
     }
     return false;
 }

@@ -31,7 +31,8 @@ public:
     // over it (false).
     bool TapStart();
     // The screens after a run: takes the offers when `takeOffers` (the rewarded claim and the
-    // new ball), skips them otherwise, and retries a lost level. True when it tapped.
+    // new ball) and a video is ready for them, skips them otherwise, and retries a lost level.
+    // True when it tapped.
     bool PlayEndScreens(bool takeOffers);
     // An end-of-level, popup or lose screen is open.
     static bool EndScreensOpen();

@@ -6,19 +6,61 @@
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+
+namespace {
+
+// The icon turns about its own centre: its pivot moves there and the icon stays where it is (an
+// icon placed by a corner or an edge would swing about that point).
+void PivotOnCentre(pf::RectTransform* rect) {
+    const pf::Vec2 centre(0.5f);
+    if (rect->Pivot() == centre || rect->AnchorMin() != rect->AnchorMax()) return;
+    const pf::Vec2 shift = (centre - rect->Pivot()) * rect->SizeDelta();
+    rect->SetPivot(centre);
+    rect->SetAnchoredPosition(rect->AnchoredPosition() + shift);
+}
+
+}  // namespace
 
 void CheckAdsReward::OnEnable() {
     pf::CanvasGroup* group = GetComponent<pf::CanvasGroup>();
     if (!group) group = Owner()->AddComponent<pf::CanvasGroup>();
     group_ = group;
-    if (pf::Image* icon = imgIconAds.Get()) iconSize_ = icon->GetComponent<pf::RectTransform>()->SizeDelta();
+    if (pf::Image* icon = imgIconAds.Get()) {
+        auto* rect = icon->GetComponent<pf::RectTransform>();
+        PivotOnCentre(rect);
+        iconSize_ = rect->SizeDelta();
+    }
     isLoadNeeded = true;
     isAds = false;
     isAdsOld = true;
     StartRoutine(Check());
+}
+
+CheckAdsReward* CheckAdsReward::AddTo(pf::Button* button, pf::Image* icon) {
+    auto* check = button->Owner()->AddComponent<CheckAdsReward>();
+    check->imgIconAds = icon;
+    if (pf::Image* face = button->GetComponent<pf::Image>()) {
+        check->btnImg = face;
+        check->imgOn = face->color;
+    }
+    return check;
+}
+
+pf::CanvasGroup* CheckAdsReward::Group() const { return group_.Get(); }
+
+void CheckAdsReward::SetLoadNeeded(bool needed) {
+    if (needed == isLoadNeeded) return;
+    isLoadNeeded = needed;
+    if (!needed) {
+        SetAvailableLook();
+        return;
+    }
+    isAds = false;
+    isAdsOld = true;
 }
 
 pf::Routine CheckAdsReward::Check() {

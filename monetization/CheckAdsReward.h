@@ -6,6 +6,7 @@
 #include "platform/core/Transform.h"
 
 namespace pf {
+class Button;
 class CanvasGroup;
 class Image;
 }  // namespace pf
@@ -22,11 +23,20 @@ public:
     bool isAds = false;
     bool isAdsOld = false;
 
+    // Puts the helper on a rewarded-ad button whose ad icon is `icon`; the button's face as it is
+    // now is its available look.
+    static CheckAdsReward* AddTo(pf::Button* button, pf::Image* icon);
+
+    // On a button that pays with money or with an ad: a video is looked for only while the ad
+    // pays. Not needed: the button looks available at once; needed again: the checks start over
+    // as on enabling (unavailable until a pass finds a video).
+    void SetLoadNeeded(bool needed);
+
     // The looks (also used by the checks).
     void SetAvailableLook();
     void SetUnavailableLook();
     bool IsTurning() const { return turning_; }
-    pf::CanvasGroup* Group() const { return group_.Get(); }
+    pf::CanvasGroup* Group() const;
 
 protected:
     void OnEnable() override;

@@ -6,6 +6,7 @@
 #include "data/GameData.h"
 #include "monetization/AdCalls.h"
 #include "monetization/AnalyticsManager.h"
+#include "monetization/CheckAdsReward.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
@@ -475,7 +476,9 @@ UICanvas* CanvasAlphabetShop::Template() {
     pf::Button* adUnlock = ScreenKit::Button(canvas, "", Vec2(360.f, 100.f), kPurple, {});
     adUnlock->Owner()->SetName("AdsUnlock");
     PlaceCentre(adUnlock->Rect(), Vec2(0.5f, 1.f), Vec2(0.f, -675.f), Vec2(360.f, 100.f));
-    pf::ui::MakeIcon(adUnlock, "\xE2\x96\xB6", Vec2(50.f))->Rect()->Place(Vec2(0.f, 0.5f), Vec2(30.f, 0.f), Vec2(50.f));
+    pf::Image* adUnlockIcon = pf::ui::MakeIcon(adUnlock, "\xE2\x96\xB6", Vec2(50.f));  // ▶
+    adUnlockIcon->Rect()->Place(Vec2(0.f, 0.5f), Vec2(30.f, 0.f), Vec2(50.f));
+    CheckAdsReward::AddTo(adUnlock, adUnlockIcon);
     pf::Text* adText = pf::ui::MakeText(adUnlock, "UNLOCK", Look(50.f), Vec2(240.f, 80.f));
     adText->Rect()->Place(Vec2(1.f, 0.5f), Vec2(-30.f, 0.f), Vec2(240.f, 80.f));
     Bind(adUnlock, shop, &CanvasAlphabetShop::OnCLickAdsUnlockButton);
@@ -553,7 +556,11 @@ UICanvas* CanvasAlphabetShop::Template() {
     pf::Button* ads = ScreenKit::Button(adsGroup->GetComponent<pf::RectTransform>(), "", Vec2(460.f, 150.f), kPurple, {});
     ads->Owner()->SetName("RandomAds");
     Bind(ads, shop, &CanvasAlphabetShop::OnClickUnlockRandomAds);
-    pf::ui::MakeIcon(ads, "\xE2\x96\xB6", Vec2(60.f))->Rect()->Place(Vec2(0.f, 0.5f), Vec2(36.f, 0.f), Vec2(60.f));
+    // The ad group's own interactable (something left to win) and the helper's (a video ready)
+    // both have to allow a touch.
+    pf::Image* adsIcon = pf::ui::MakeIcon(ads, "\xE2\x96\xB6", Vec2(60.f));  // ▶
+    adsIcon->Rect()->Place(Vec2(0.f, 0.5f), Vec2(36.f, 0.f), Vec2(60.f));
+    CheckAdsReward::AddTo(ads, adsIcon);
     pf::Text* adsText = pf::ui::MakeText(ads, "RANDOM", Look(56.f), Vec2(320.f, 100.f));
     adsText->Rect()->Place(Vec2(1.f, 0.5f), Vec2(-30.f, 0.f), Vec2(320.f, 100.f));
     shop->adsButton = ads->Owner();

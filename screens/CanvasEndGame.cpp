@@ -6,6 +6,7 @@
 #include "data/GameData.h"
 #include "data/Payout.h"
 #include "monetization/AdCalls.h"
+#include "monetization/CheckAdsReward.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -386,6 +387,7 @@ UICanvas* CanvasEndGame::Template() {
     play->Rect()->Place(Vec2(0.f, 0.5f), Vec2(40.f, 0.f), Vec2(110.f));
     play->raycastTarget = false;
     pf::ui::MakeIcon(play, "\xE2\x96\xB6", Vec2(60.f));
+    CheckAdsReward::AddTo(claim, play);
     pf::Image* claimCoin = pf::ui::MakeImage(claim, "Coin", Vec2(80.f), pf::ui::kGold, pf::Shape2D::Circle);
     claimCoin->Rect()->Place(Vec2(0.f, 0.5f), Vec2(170.f, 0.f), Vec2(80.f));
     pf::ui::MakeIcon(claimCoin, "$", Vec2(50.f), Vec4(0.8f, 0.55f, 0.05f, 1.f));

@@ -5,6 +5,7 @@
 #include "data/GameData.h"
 #include "data/PrefKeys.h"
 #include "monetization/AdCalls.h"
+#include "monetization/CheckAdsReward.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -51,7 +52,7 @@ void ShowPrice(int money, int price, pf::GameObject* costGO, pf::Text* costText,
     const bool affordable = money >= price;
     Show(costGO, affordable);
     Show(timeGO, affordable);
-    Show(offerGO, !affordable);
+    ShowAdBadge(offerGO, !affordable);
     if (!affordable) return;
     if (costText) costText->SetText(priceText);
     if (timeText) timeText->SetText(std::to_string(times));
@@ -498,6 +499,7 @@ UpgradeParts UpgradeButton(pf::Component* parent, const char* name, const char* 
     parts.cost.object->GetComponent<pf::RectTransform>()->Place(Vec2(0.5f, 0.f), Vec2(0.f, 55.f), Vec2(230.f, 70.f));
     parts.offer = AdBadge(button, Vec2(230.f, 70.f), "FREE");
     parts.offer.object->GetComponent<pf::RectTransform>()->Place(Vec2(0.5f, 0.f), Vec2(0.f, 55.f), Vec2(230.f, 70.f));
+    WatchAdBadge(button, parts.offer);
     pf::Image* bubble = pf::ui::MakeImage(button, "Times", Vec2(76.f), kRed, pf::Shape2D::Circle);
     bubble->Rect()->Place(Vec2(1.f), Vec2(24.f, 24.f), Vec2(76.f));
     bubble->raycastTarget = false;
@@ -638,6 +640,7 @@ UICanvas* CanvasHome::Template() {
     plusAd->Rect()->Place(Vec2(1.f, 0.5f), Vec2(-14.f, 0.f), Vec2(64.f));
     plusAd->raycastTarget = false;
     pf::ui::MakeIcon(plusAd, "\xE2\x96\xB6", Vec2(36.f));
+    CheckAdsReward::AddTo(plus, plusAd);
     Bind(plus, home, &CanvasHome::OnClickPlusScoreButton);
     home->plusInitScoreGO = plus->Owner();
 

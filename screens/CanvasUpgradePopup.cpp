@@ -28,13 +28,13 @@ void SetupUpgrade(int level, int price, int money, pf::Text* levelText, pf::Game
     if (levelText) levelText->SetText("level " + std::to_string(level));
     if (level == 0) {
         Show(costObject, true);
-        Show(freeObject, false);
+        ShowAdBadge(freeObject, false);
         if (costText) costText->SetText("claim");
         return;
     }
     const bool affordable = money >= price;
     Show(costObject, affordable);
-    Show(freeObject, !affordable);
+    ShowAdBadge(freeObject, !affordable);
     if (affordable && costText) costText->SetText(std::to_string(price) + " $");
 }
 
@@ -169,6 +169,7 @@ OfferParts Offer(pf::Component* panel, const char* title, const char* glyph, Vec
     parts.cost.object->GetComponent<pf::RectTransform>()->Place(Vec2(0.5f, 0.f), Vec2(0.f, 30.f), Vec2(260.f, 80.f));
     parts.free = AdBadge(b, Vec2(260.f, 80.f), "FREE");
     parts.free.object->GetComponent<pf::RectTransform>()->Place(Vec2(0.5f, 0.f), Vec2(0.f, 30.f), Vec2(260.f, 80.f));
+    WatchAdBadge(b, parts.free);
     return parts;
 }
 

@@ -2,6 +2,7 @@
 
 #include "data/AssetHolder.h"
 #include "data/DataManager.h"
+#include "monetization/CheckAdsReward.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
@@ -102,7 +103,15 @@ Badge AdBadge(pf::Component* parent, Vec2 size, const std::string& label) {
     pf::Text* text = pf::ui::MakeText(pill, label.empty() ? "AD" : label, Look(size.y * 0.55f),
                                       Vec2(size.x - size.y, size.y));
     text->Rect()->Place(Vec2(1.f, 0.5f), Vec2(-8.f, 0.f), Vec2(size.x - size.y, size.y));
-    return {pill->Owner(), text};
+    return {pill->Owner(), text, play};
+}
+
+void WatchAdBadge(pf::Button* button, const Badge& offer) { CheckAdsReward::AddTo(button, offer.icon); }
+
+void ShowAdBadge(pf::GameObject* offer, bool shown) {
+    Show(offer, shown);
+    CheckAdsReward* check = offer ? offer->GetTransform()->Parent()->Owner()->GetComponent<CheckAdsReward>() : nullptr;
+    if (check) check->SetLoadNeeded(shown);
 }
 
 void IconView::Apply(const IconLook& look) const {
@@ -316,6 +325,7 @@ pf::Button* AdButton(pf::Component* parent, const std::string& label, Vec2 size,
     const Vec2 textSize(size.x - disc - size.y * 0.5f, size.y * 0.8f);
     pf::Text* text = pf::ui::MakeText(button, label, Look(labelSize), textSize);
     text->Rect()->Place(Vec2(1.f, 0.5f), Vec2(-size.y * 0.2f, 0.f), textSize);
+    CheckAdsReward::AddTo(button, play);
     return button;
 }
 

@@ -61,10 +61,16 @@ pf::Button* RoundButton(pf::Component* parent, const std::string& glyph, float d
 struct Badge {
     pf::GameObject* object = nullptr;
     pf::Text* text = nullptr;
+    pf::Image* icon = nullptr;  // the ad badge's play disc
 };
 Badge PriceBadge(pf::Component* parent, pf::Vec2 size);
 // The rewarded-ad badge: a small play icon with an optional label.
 Badge AdBadge(pf::Component* parent, pf::Vec2 size, const std::string& label = "");
+// A button that pays with money or, short of it, with an ad: the ad badge `offer` on it, and the
+// rewarded-ad helper that greys the button out while the badge shows and no video is ready.
+void WatchAdBadge(pf::Button* button, const Badge& offer);
+// Shows or hides such a button's ad badge; its helper looks for a video only while it shows.
+void ShowAdBadge(pf::GameObject* offer, bool shown);
 
 // A tile drawn from an IconLook: the background tile and the glyph over it.
 struct IconView {
@@ -144,7 +150,8 @@ pf::Transform* LightRays(pf::Component* parent, float size, pf::Vec4 color);
 
 namespace ScreenKit {
 inline constexpr pf::Vec4 kPopupPanel{0.22f, 0.3f, 0.5f, 1.f};
-// A button that plays a rewarded ad: a play disc at its left and the label at its right.
+// A button that plays a rewarded ad: a play disc at its left and the label at its right. It is
+// greyed out, its disc turning, while no video is ready.
 pf::Button* AdButton(pf::Component* parent, const std::string& label, pf::Vec2 size, pf::Vec4 face = pf::ui::kGreen,
                      float labelSize = 72.f);
 // The quiet "No thanks": a flat, darkened button without an edge.

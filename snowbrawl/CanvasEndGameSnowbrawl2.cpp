@@ -3,6 +3,7 @@
 #include "base/Timer.h"
 #include "data/DataManager.h"
 #include "monetization/AdCalls.h"
+#include "monetization/CheckAdsReward.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
 #include "platform/tween/Tween.h"
@@ -360,6 +361,7 @@ UICanvas* CanvasEndGameSnowbrawl2::Template() {
     ad->Rect()->Place(Vec2(0.f, 0.5f), Vec2(80.f, 6.f), Vec2(80.f));
     ad->raycastTarget = false;
     ui::MakeIcon(ad, "\xE2\x96\xB6", Vec2(44.f), Vec4(0.2f, 0.2f, 0.3f, 1.f));
+    CheckAdsReward::AddTo(claim, ad);
     ui::TextLook claimText;
     claimText.size = 64.f;
     screen->moneyClaimText = ui::MakeText(claim, "0", claimText, Vec2(360.f, 120.f));

@@ -2,6 +2,7 @@
 
 #include "base/Timer.h"
 #include "monetization/AdCalls.h"
+#include "monetization/CheckAdsReward.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Builders.h"
@@ -105,6 +106,7 @@ UICanvas* CanvasReviveSnowbrawl::Template() {
     badge->Rect()->Place(Vec2(0.f, 0.5f), Vec2(70.f, 6.f), Vec2(70.f));
     badge->raycastTarget = false;
     ui::MakeIcon(badge, "\xE2\x96\xB6", Vec2(40.f), Vec4(0.2f, 0.2f, 0.3f, 1.f));  // ▶
+    CheckAdsReward::AddTo(revive, badge);
     screen->buttonTf = revive->GetTransform();
 
     ui::TextLook noLook;

@@ -3,6 +3,7 @@
 #include "base/Timer.h"
 #include "data/DataManager.h"
 #include "monetization/AdCalls.h"
+#include "monetization/CheckAdsReward.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Camera.h"
@@ -350,7 +351,9 @@ UICanvas* CanvasEndGameTowerun::Template() {
         if (CanvasEndGameTowerun* e = self.Get()) e->OnClickClaimButton();
     });
     end->claimButton->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(0.f, -300.f), Vec2(640.f, 180.f));
-    pf::ui::MakeIcon(end->claimButton, "\xE2\x96\xB6", Vec2(60.f))->Rect()->Place(Vec2(0.f, 0.5f), Vec2(70.f, 0.f), Vec2(60.f));
+    pf::Image* play = pf::ui::MakeIcon(end->claimButton, "\xE2\x96\xB6", Vec2(60.f));  // ▶
+    play->Rect()->Place(Vec2(0.f, 0.5f), Vec2(70.f, 0.f), Vec2(60.f));
+    CheckAdsReward::AddTo(end->claimButton, play);
     pf::ui::TextLook claimLook;
     claimLook.size = 70.f;
     end->moneyClaimText = pf::ui::MakeText(end->claimButton, "0", claimLook, Vec2(420.f, 120.f));

@@ -4,6 +4,9 @@
 
 #include "data/Catalogue.h"
 #include "data/Payout.h"
+#include "monetization/CheckAdsReward.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace {
@@ -108,7 +111,11 @@ TEST_F(EndGame, AFailedClaimGoesHomeWithoutTheExtra) {
     StartWith(3, 0, 0, 50);
     CanvasEndGame* end = Open();
     Run(3.f);
+    // No mediation here, so no video: the claim is greyed out and takes no touch...
     Tap(end->claimButton);
+    EXPECT_FALSE(IsOpen(UICanvasID::FlashScreen));
+    // ...and a request that fails all the same (a video that does not show) goes home.
+    end->OnClickClaimButton();
     EXPECT_EQ(Data().money, 50);
     EXPECT_TRUE(IsOpen(UICanvasID::FlashScreen));
     EXPECT_TRUE(GameManager::Ins()->isFlashScreen);
@@ -118,6 +125,31 @@ TEST_F(EndGame, AFailedClaimGoesHomeWithoutTheExtra) {
     EXPECT_EQ(Data().money, 50);
     EXPECT_EQ(Data().level, 4);
     EXPECT_TRUE(IsOpen(UICanvasID::Home));
+}
+
+TEST_F(EndGame, TheClaimIsGreyedOutUntilAVideoIsReady) {
+    StartWith(3, 0, 0, 50);
+    CanvasEndGame* end = Open();
+    auto* check = end->claimButton->GetComponent<CheckAdsReward>();
+    ASSERT_NE(check, nullptr);
+    Run(0.6f);
+    EXPECT_FALSE(check->Group()->interactable);
+    EXPECT_TRUE(check->IsTurning());
+    const float angle = check->imgIconAds.Get()->GetTransform()->LocalEuler().z;
+    Run(0.3f);
+    EXPECT_NE(check->imgIconAds.Get()->GetTransform()->LocalEuler().z, angle) << "the ad icon turns";
+    Run(2.2f);
+    Tap(end->claimButton);
+    EXPECT_TRUE(IsOpen(UICanvasID::EndGame)) << "a greyed-out claim does nothing";
+    EXPECT_FALSE(IsOpen(UICanvasID::FlashScreen));
+
+    ads->isMkt = true;  // every rewarded request pays: the claim looks available on a later pass
+    Run(1.1f);
+    EXPECT_TRUE(check->Group()->interactable);
+    EXPECT_FALSE(check->IsTurning());
+    Tap(end->claimButton);
+    EXPECT_EQ(Data().money, 50 + end->moneyBonus);
+    EXPECT_TRUE(IsOpen(UICanvasID::FlashScreen));
 }
 
 TEST_F(EndGame, NoThanksReloadsTheSceneOnItsNextLevel) {

@@ -4,6 +4,7 @@
 
 #include "data/CalculateUpgradeCost.h"
 #include "data/PrefKeys.h"
+#include "monetization/CheckAdsReward.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 
@@ -145,6 +146,35 @@ TEST_F(Home, ShortOfMoneyAFailedAdChangesNothing) {
     Run(0.5f);
     EXPECT_EQ(Data().money, 5);
     EXPECT_EQ(Data().playerScore, 3);
+}
+
+// The upgrade buttons pay with money or, short of it, with an ad: only the ad path waits for a
+// video (none is ever ready in this scene), so a button that money buys stays touchable.
+TEST_F(Home, AnUpgradeButtonIsGreyedOutOnlyWhileItsAdPaysAndNoVideoIsReady) {
+    prepare = [](GameData& d) {
+        d.level = 3;
+        d.money = CalculateUpgradeCost::GetIncomeCost(0);  // income affordable, the starting score not
+        d.playerScore = 9;
+    };
+    Start();
+    Run(0.6f);
+    auto* income = home()->IncomeButtonObject->GetComponent<CheckAdsReward>();
+    auto* init = home()->InitScoreButtonObject->GetComponent<CheckAdsReward>();
+    auto* plus = home()->plusInitScoreGO->GetComponent<CheckAdsReward>();
+    ASSERT_TRUE(income && init && plus);
+    EXPECT_TRUE(income->Group()->interactable);
+    EXPECT_FALSE(income->IsTurning());
+    EXPECT_FALSE(init->Group()->interactable);
+    EXPECT_TRUE(init->IsTurning());
+    EXPECT_FALSE(plus->Group()->interactable);
+    Tap(home()->InitScoreButtonObject);
+    EXPECT_EQ(Data().playerScore, 9);
+    // Buying the income spends the money: its button turns to the ad path and greys out too.
+    Tap(home()->IncomeButtonObject);
+    EXPECT_EQ(Data().incomeMoneyValue, 1);
+    EXPECT_TRUE(On(home()->incomeOfferGO));
+    Run(0.6f);
+    EXPECT_FALSE(income->Group()->interactable);
 }
 
 TEST_F(Home, SettingsPauseTheGameAndTheirExitResumesIt) {

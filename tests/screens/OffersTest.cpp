@@ -54,7 +54,7 @@ TEST_F(Offers, KeepItClosesAtOnceSoTheEndScreenGoesOnAndAFailedAdLeavesTheBallNe
     ASSERT_TRUE(end->IsPopup);
     EXPECT_TRUE(IsNew(Data(), BallId::DeepOcean));
     auto* popup = Screen<CanvasPopup>(UICanvasID::Popup);
-    Tap(popup->keepItButton);  // no mediation here: the ad fails
+    popup->OnClickKeepItButton();  // no mediation here: the ad fails (and the button is greyed out)
     EXPECT_FALSE(IsOpen(UICanvasID::Popup));
     EXPECT_FALSE(end->IsPopup);
     EXPECT_EQ(*Data().ballState.Find(BallId::DeepOcean), BallState::Lock);
@@ -72,6 +72,7 @@ TEST_F(Offers, ACompletedBallOfferEquipsTheNewBallAndStoresIt) {
     UI().OpenUI(UICanvasID::EndGame);
     Run(1.5f);
     ads->isMkt = true;
+    Run(1.1f);  // the button's checks find the ad ready (the second one after it changed)
     Tap(Screen<CanvasPopup>(UICanvasID::Popup)->keepItButton);
     EXPECT_EQ(Data().curBall, BallId::DeepOcean);
     EXPECT_EQ(Stored().curBall, BallId::DeepOcean);
@@ -96,6 +97,7 @@ TEST_F(Offers, TheCharacterOfferSizesItsPictureAndEquipsTheTarget) {
     auto* offer = UI().OpenUI<CanvasPopupAlphabet>(UICanvasID::PopupAlpha);
     EXPECT_EQ(offer->characterRect->SizeDelta(), CanvasPopupAlphabet::PictureSize(ItemId::F) * 1.6f);
     ads->isMkt = true;
+    Run(1.1f);  // the button's checks find the ad ready (the second one after it changed)
     Tap(offer->keepItButton);
     EXPECT_FALSE(IsOpen(UICanvasID::PopupAlpha));
     EXPECT_EQ(Data().curAplhabet, ItemId::F);
@@ -165,7 +167,7 @@ TEST_F(Offers, ShortOfMoneyTheUpgradeOfferGoesOnToTheEndScreenWhateverTheAd) {
     Start();
     auto* offer = UI().OpenUI<CanvasUpgradePopup>(UICanvasID::UpgradePopup);
     EXPECT_TRUE(offer->shieldFreeObject->ActiveSelf());
-    Tap(offer->shieldButton);  // the ad fails
+    offer->OnClickShieldButton();  // the ad fails (and the button is greyed out)
     EXPECT_EQ(Data().shieldLevel, 3);
     EXPECT_TRUE(IsOpen(UICanvasID::EndGame));
     EXPECT_FALSE(IsOpen(UICanvasID::UpgradePopup));
@@ -173,6 +175,7 @@ TEST_F(Offers, ShortOfMoneyTheUpgradeOfferGoesOnToTheEndScreenWhateverTheAd) {
     ads->isMkt = true;
     Start();
     offer = UI().OpenUI<CanvasUpgradePopup>(UICanvasID::UpgradePopup);
+    Run(1.1f);  // the button's checks find the ad ready (the second one after it changed)
     Tap(offer->shieldButton);
     EXPECT_EQ(Data().shieldLevel, 5);
     EXPECT_TRUE(IsOpen(UICanvasID::EndGame));

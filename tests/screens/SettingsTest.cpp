@@ -69,6 +69,7 @@ TEST_F(Settings, ACompletedClaimPaysTheMultipliedRewardOnTopAndStoresIt) {
     end->pointerAnim->SetEnabled(false);
     end->pointer->SetAnchoredPosition(pf::Vec2(10.f, end->pointer->AnchoredPosition().y));  // the x5 zone
     ads->isMkt = true;
+    Run(1.1f);  // the claim's checks find the ad ready (the second one after it changed)
     Tap(end->claimButton);
     EXPECT_EQ(Data().money, 40 + 5 * 40);
     EXPECT_EQ(Stored().money, 240);
@@ -83,6 +84,7 @@ TEST_F(Settings, ACompletedUpgradeAdGivesItsLevels) {
     };
     Start();
     ads->isMkt = true;
+    Run(1.1f);  // the buttons' checks find the ad ready (the second one after it changed)
     auto* home = Screen<CanvasHome>(UICanvasID::Home);
     Tap(home->InitScoreButtonObject);
     EXPECT_EQ(Data().playerScore, 5);

@@ -74,6 +74,7 @@ TEST_F(BallShop, AFailedAdChangesNothingAndACompletedOneUnlocksEquipsAndStores) 
     EXPECT_EQ(*Data().ballState.Find(BallId::RockBall), BallState::Lock);
 
     ads->isMkt = true;  // marketing mode: a rewarded request pays out at once
+    Run(1.1f);          // and the button's checks find it ready
     Tap(shop->UnlockButton);
     EXPECT_EQ(*Data().ballState.Find(BallId::RockBall), BallState::Equiped);
     EXPECT_EQ(*Data().ballState.Find(BallId::DefaultBall), BallState::Unlock);
@@ -161,6 +162,7 @@ TEST_F(AlphabetShop, ShortOfMoneyTheCashDrawIsInertWhileTheAdDrawWorks) {
     EXPECT_EQ(Data().money, 499);
     EXPECT_FALSE(shop->isUnlockRandom);
     ads->isMkt = true;
+    Run(1.1f);  // the button's checks find the ad ready (the second one after it changed)
     Tap(shop->adsButton);
     EXPECT_TRUE(shop->isUnlockRandom);
     Run(4.f);
