@@ -3,6 +3,7 @@
 #include "scenes/SceneList.h"
 
 #include "screens/CanvasAlphabetShop.h"
+#include "screens/CanvasAlphabetShopSnowbrawl.h"
 #include "screens/ScreenLinks.h"
 #include "shell/GameHooks.h"
 #include "shell/UIManager.h"
@@ -26,6 +27,7 @@ void InstallSnowbrawl(const SnowbrawlContent& content) {
     AddScreen(UICanvasID::EndGameSnowbrawl, CanvasEndGameSnowbrawl::Template);
     AddScreen(UICanvasID::ReviveSnowbrawl, CanvasReviveSnowbrawl::Template);
     AddScreen(UICanvasID::EndGameSnowbrawl2, CanvasEndGameSnowbrawl2::Template);
+    AddScreen(UICanvasID::AlphabetShopSnowbrawl, CanvasAlphabetShopSnowbrawl::Template);
     // The select screen lives in the main scene; its home screen opens it by this id.
     AddScreen(UICanvasID::SelectMiniGame, CanvasSelectMiniGame::Template);
     GameHooks::changeSnowbrawlHuman = [] {
@@ -48,7 +50,13 @@ void InstallSnowbrawl(const SnowbrawlContent& content) {
         if (auto* end = ui->GetUICanvas<CanvasEndGameSnowbrawl2>(UICanvasID::EndGameSnowbrawl2)) end->IsPopup = false;
     };
     const SnowbrawlContent* arena = &content;
-    Slots(Scene::Snowbrawl).extras = [arena] { BuildSnowbrawlArena(*arena); };
+    Slots(Scene::Snowbrawl).extras = [arena] {
+        BuildSnowbrawlArena(*arena);
+        // The home screen here opens AlphabetShop as everywhere; this scene serves it with its
+        // own variant of the shop.
+        if (UIManager* ui = UIManager::Ins())
+            ui->UICanvasReferenceDict[UICanvasID::AlphabetShop] = CanvasAlphabetShopSnowbrawl::Template;
+    };
 }
 
 }  // namespace scenes

@@ -78,11 +78,15 @@ int CanvasAlphabetShop::IndexOf(const ButtonData* button) const {
 
 void CanvasAlphabetShop::OnOpenCanvas() {
     UICanvas::OnOpenCanvas();
+    OpenShop();
+    Show(tutorialPanel, false);
+    if (unlockCashButtonText) unlockCashButtonText->SetText("随机解锁" + std::to_string(AdCalls::RandomCost()) + " $");
+}
+
+void CanvasAlphabetShop::OpenShop() {
     gameData = Record();
     Setup(GetCurrentSection());
     SetupSectionButton(currentSection);
-    Show(tutorialPanel, false);
-    if (unlockCashButtonText) unlockCashButtonText->SetText("随机解锁" + std::to_string(AdCalls::RandomCost()) + " $");
     if (!assignedCam_) AssignModelCamera(canvas);
     assignedCam_ = true;
 }
@@ -192,6 +196,7 @@ void CanvasAlphabetShop::OnClickItemButton(ButtonData* button) {
     if (!button) return;
     Sound(SoundType::StoreItemClick);
     curButtonData = button;
+    ShowItemText(button);
     if (StateOf(button) == ItemState::Unlock) CheckEquip(button);
     ChangeModel(button);
     SetupAdsButton();
@@ -409,6 +414,8 @@ void CanvasAlphabetShop::OnUpdate() {
 
 namespace {
 
+void LayHelp(CanvasAlphabetShop* shop, pf::Canvas* canvas);
+
 ButtonData* CharacterButton(pf::RectTransform* page, CanvasAlphabetShop* shop) {
     pf::Button* b = ScreenKit::Button(page, "", Vec2(230.f, 260.f), pf::ui::kWhite, {});
     auto* data = b->Owner()->AddComponent<ButtonData>();
@@ -440,6 +447,11 @@ ButtonData* CharacterButton(pf::RectTransform* page, CanvasAlphabetShop* shop) {
 UICanvas* CanvasAlphabetShop::Template() {
     pf::Canvas* canvas = pf::ui::MakeCanvas("CanvasAlphabetShop", kScreenOrder + 5);
     auto* shop = canvas->Owner()->AddComponent<CanvasAlphabetShop>();
+    Lay(shop, canvas, /*withHelp=*/true);
+    return shop;
+}
+
+void CanvasAlphabetShop::Lay(CanvasAlphabetShop* shop, pf::Canvas* canvas, bool withHelp) {
     shop->canvas = canvas;
     shop->canvasRect = canvas->Rect();
     pf::Image* back = pf::ui::MakeImage(canvas, "Backdrop", Vec2(0.f), Vec4(0.45f, 0.36f, 0.8f, 1.f));
@@ -450,10 +462,12 @@ UICanvas* CanvasAlphabetShop::Template() {
     exit->Rect()->Place(Vec2(0.f, 1.f), Vec2(40.f, -55.f), Vec2(130.f));
     Bind(exit, shop, &CanvasAlphabetShop::OnClickExitButton);
     shop->exitButton = exit->Owner();
-    pf::Button* help = RoundButton(canvas, "?", 110.f, pf::ui::kBlue, {});
-    help->Owner()->SetName("Help");
-    help->Rect()->Place(Vec2(1.f, 1.f), Vec2(-40.f, -65.f), Vec2(110.f));
-    Bind(help, shop, &CanvasAlphabetShop::OnClickQuestionMarkButton);
+    if (withHelp) {
+        pf::Button* help = RoundButton(canvas, "?", 110.f, pf::ui::kBlue, {});
+        help->Owner()->SetName("Help");
+        help->Rect()->Place(Vec2(1.f, 1.f), Vec2(-40.f, -65.f), Vec2(110.f));
+        Bind(help, shop, &CanvasAlphabetShop::OnClickQuestionMarkButton);
+    }
 
     // Money, under the title on the right.
     pf::Image* counter = pf::ui::MakePanel(canvas, "Money", Vec2(300.f, 90.f), Vec4(0.f, 0.f, 0.f, 0.3f), 45.f);
@@ -569,7 +583,18 @@ UICanvas* CanvasAlphabetShop::Template() {
     dot->raycastTarget = false;
     shop->AlphaNotify = dot->Owner();
 
-    // Help.
+    if (withHelp) LayHelp(shop, canvas);
+
+    pf::Image* block = pf::ui::MakeImage(canvas, "RaycastBlockPanel", Vec2(0.f), Vec4(0.f));
+    block->Rect()->Stretch();
+    shop->RaycastBlockPanel = block->Owner();
+    block->Owner()->SetActive(false);
+}
+
+namespace {
+
+// The help panel: how riders are won, over a dimmer.
+void LayHelp(CanvasAlphabetShop* shop, pf::Canvas* canvas) {
     const Popup tutorial = MakePopup(canvas, Vec2(860.f, 760.f));
     tutorial.panel->color = Vec4(0.22f, 0.3f, 0.5f, 1.f);
     pf::GameObject* tutorialRoot = pf::ui::MakeObject("Tutorial", canvas);
@@ -587,10 +612,6 @@ UICanvas* CanvasAlphabetShop::Template() {
     Bind(ok, shop, &CanvasAlphabetShop::OnCLickQuitTutorialPanel);
     shop->tutorialPanel = tutorialRoot;
     tutorialRoot->SetActive(false);
-
-    pf::Image* block = pf::ui::MakeImage(canvas, "RaycastBlockPanel", Vec2(0.f), Vec4(0.f));
-    block->Rect()->Stretch();
-    shop->RaycastBlockPanel = block->Owner();
-    block->Owner()->SetActive(false);
-    return shop;
 }
+
+}  // namespace

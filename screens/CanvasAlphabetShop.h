@@ -135,11 +135,18 @@ public:
 
 protected:
     void OnUpdate() override;
+    // The opening both shops share: the equipped character's section, its tab, the model camera.
+    void OpenShop();
+    // After a touch, before the equip: what a variant shows of the touched character.
+    virtual void ShowItemText(const ButtonData* /*button*/) {}
+    // Equipping rebuilds the current scene's player models (none in Snowbrawl).
+    virtual void RebuildPlayer();
+    // The shop's layout on `canvas`, with the help button and panel or without them.
+    static void Lay(CanvasAlphabetShop* shop, pf::Canvas* canvas, bool withHelp);
 
 private:
     ItemState StateOf(const ButtonData* button) const;
     void Style(ButtonData* button, ItemState state);
-    void RebuildPlayer();
     int IndexOf(const ButtonData* button) const;
     std::vector<ButtonData*> LockedOnPage(int page) const;
     static pf::Routine ie_RandomMark(pf::Ref<CanvasAlphabetShop> shop, std::vector<pf::Ref<ButtonData>> list, int num);

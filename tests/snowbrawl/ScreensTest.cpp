@@ -2,7 +2,10 @@
 #include "tests/snowbrawl/ArenaFixture.h"
 
 #include "data/Prefs.h"
+#include "monetization/AdsManager.h"
+#include "screens/ButtonData.h"
 #include "screens/CanvasAlphabetShop.h"
+#include "screens/CanvasAlphabetShopSnowbrawl.h"
 #include "screens/ScreenKit.h"
 #include "platform/ui/Text.h"
 #include "snowbrawl/CanvasEndGameSnowbrawl.h"
@@ -180,6 +183,49 @@ TEST_F(ArenaTest, TheCharacterShopFromTheArenaHomeReturnsToIt) {
     Frames(2);
     EXPECT_TRUE(IsOpen(UICanvasID::HomeSnowbrawl));
     EXPECT_FALSE(IsOpen(UICanvasID::Home));
+}
+
+}  // namespace
+
+namespace {
+
+// The arena serves the character shop with its own variant: no help, the price as written when
+// the screen was made, and the touched character's name.
+TEST_F(ArenaTest, TheArenasCharacterShopIsTheVariantWithoutHelpThatNamesTheTouchedCharacter) {
+    Load(0);
+    Record().itemState.Set(ItemId::C, ItemState::Unlock);
+    Home()->ButtonHumanShop();
+    auto* shop = UIManager::Ins()->GetUICanvas<CanvasAlphabetShopSnowbrawl>(UICanvasID::AlphabetShop);
+    ASSERT_NE(shop, nullptr) << "AlphabetShop is the Snowbrawl variant in this scene";
+    EXPECT_TRUE(shop->IsOpening());
+    EXPECT_EQ(shop->tutorialPanel, nullptr);
+    EXPECT_EQ(shop->Owner()->GetTransform()->Find("Help"), nullptr);
+    EXPECT_EQ(shop->unlockCashButtonText->GetText(), "随机解锁500 $");
+
+    ButtonData* b = nullptr;
+    ButtonData* c = nullptr;
+    for (ButtonData* button : shop->buttonDataList) {
+        if (button->itemId == ItemId::B) b = button;
+        if (button->itemId == ItemId::C) c = button;
+    }
+    ASSERT_TRUE(b && c);
+    shop->OnClickItemButton(b);  // Lock: shown, and offered for an ad
+    EXPECT_EQ(shop->itemText->GetText(), "B alphabet");
+    EXPECT_TRUE(shop->adsUnlockButton->ActiveSelf());
+    EXPECT_EQ(Record().curAplhabet, ItemId::A);
+    shop->OnClickItemButton(c);  // owned: equipped
+    EXPECT_EQ(shop->itemText->GetText(), "C alphabet");
+    EXPECT_FALSE(shop->adsUnlockButton->ActiveSelf());
+    EXPECT_EQ(Record().curAplhabet, ItemId::C);
+
+    // Opening again writes no price: the one written when the screen was made stays.
+    shop->OnClickExitButton();
+    Frames(2);
+    ASSERT_TRUE(IsOpen(UICanvasID::HomeSnowbrawl));
+    AdsManager::Ins()->Random_Cost = 900;
+    Home()->ButtonHumanShop();
+    EXPECT_EQ(shop->unlockCashButtonText->GetText(), "随机解锁500 $");
+    EXPECT_EQ(CanvasAlphabetShopSnowbrawl::ItemText(ItemId::pikachu), "pikachu alphabet");
 }
 
 }  // namespace
