@@ -24,7 +24,7 @@ public:
 
 // No device: voices last as long as their clip (divided by the pitch), looping ones until stopped.
 std::unique_ptr<AudioBackend> MakeNullAudioBackend();
-// The sound device through SDL_mixer, or null with `error` set when it cannot be opened.
+// The sound device through SDL's audio callback, or null with `error` set when it cannot be opened.
 std::unique_ptr<AudioBackend> OpenSdlAudioBackend(int sampleRate, int channels, std::string& error);
 
 }  // namespace pf

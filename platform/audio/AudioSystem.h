@@ -1,8 +1,8 @@
 #pragma once
 // The audio system: turns the play requests of AudioSources into voices on a backend.
 //
-// Backends: Sdl mixes on the sound device through SDL_mixer (44100 Hz stereo, 32 channels, each
-// voice on its own channel); Null has no device, keeps time with the frame clock and records
+// Backends: Sdl mixes on the sound device through SDL's audio callback (44100 Hz stereo, 32
+// channels, each voice on its own channel); Null has no device, keeps time with the frame clock and records
 // every request so tests can read what played. When the device cannot be opened (no sound card,
 // CI), the Sdl choice logs one warning and runs as Null, so the game still runs.
 //

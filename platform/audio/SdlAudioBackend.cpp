@@ -1,9 +1,9 @@
 #include "platform/audio/AudioBackend.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -14,106 +14,151 @@ constexpr int kMaxChannels = 64;       // channel number lives in the low 6 bits
 constexpr int kLoopChannels = 4;       // kept for loops, so a burst of one-shots never takes the music
 constexpr int kChunkFrames = 1024;     // device buffer: ~23 ms at 44.1 kHz
 
+// The sound device through SDL's audio callback. Voices play straight from their clips' float
+// samples, resampled on the fly for the device rate and the pitch, so a clip is held once.
+// Everything a voice holds is set on the game's thread with the device locked; the callback only
+// reads samples and moves positions.
 class SdlAudioBackend final : public AudioBackend {
 public:
-    SdlAudioBackend(int sampleRate, int channels) : sampleRate_(sampleRate), channels_(std::min(channels, kMaxChannels)) {
-        Mix_AllocateChannels(channels_);
-        Mix_ReserveChannels(kLoopChannels);
-        std::fill(std::begin(owner_), std::end(owner_), 0u);
-    }
+    // Made once SDL's audio is initialised; owns that initialisation from then on.
+    SdlAudioBackend(int sampleRate, int channels) : sampleRate_(sampleRate), channels_(std::min(channels, kMaxChannels)) {}
 
     ~SdlAudioBackend() override {
-        Mix_HaltChannel(-1);
-        for (Converted& c : converted_) Mix_FreeChunk(c.chunk);
-        Mix_CloseAudio();
+        if (device_) SDL_CloseAudioDevice(device_);  // waits for the callback to return
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
+    // SDL converts for the device, so the callback always sees float stereo at our rate.
+    bool Open(std::string& error) {
+        SDL_AudioSpec want{};
+        want.freq = sampleRate_;
+        want.format = AUDIO_F32SYS;
+        want.channels = 2;
+        want.samples = kChunkFrames;
+        want.callback = &SdlAudioBackend::Callback;
+        want.userdata = this;
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+        if (device_ == 0) {
+            error = SDL_GetError();
+            return false;
+        }
+        SDL_PauseAudioDevice(device_, 0);
+        return true;
+    }
+
     uint32_t Start(const AudioClipPtr& clip, float volume, float pitch, bool loop) override {
-        Mix_Chunk* chunk = ChunkFor(clip, pitch);
+        if (!clip) return 0;
+        const std::vector<float>& samples = clip->Samples();  // made here, never on the device thread
+        const size_t frames = clip->Frames();
+        if (frames == 0 || clip->channels < 1) return 0;
+        Lock lock(device_);
         const int channel = FreeChannel(loop);
-        if (!chunk || channel < 0) return 0;
-        Mix_Volume(channel, ToMixVolume(volume));
-        if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return 0;
+        if (channel < 0) return 0;
         serial_ = (serial_ + 1) & 0x3ffffffu;
         if (serial_ == 0) serial_ = 1;
-        const uint32_t id = (serial_ << 6) | uint32_t(channel);
-        owner_[channel] = id;
-        return id;
+        Voice& v = voices_[size_t(channel)];
+        v.clip = clip;
+        v.samples = samples.data();
+        v.frames = frames;
+        v.channels = clip->channels;
+        v.position = 0.0;
+        v.step = double(clip->sampleRate) / double(sampleRate_) * double(std::clamp(pitch, 0.25f, 4.f));
+        v.volume = std::clamp(volume, 0.f, 1.f);
+        v.loop = loop;
+        v.playing = true;
+        v.id = (serial_ << 6) | uint32_t(channel);
+        return v.id;
     }
     void Stop(uint32_t voice) override {
-        const int channel = int(voice & 63u);
-        if (owner_[channel] != voice) return;
-        Mix_HaltChannel(channel);
-        owner_[channel] = 0;
+        Lock lock(device_);
+        Voice& v = voices_[voice & 63u];
+        if (v.id == voice) v = Voice{};
     }
     void StopAll() override {
-        Mix_HaltChannel(-1);
-        std::fill(std::begin(owner_), std::end(owner_), 0u);
+        Lock lock(device_);
+        voices_.fill(Voice{});
     }
     void SetVolume(uint32_t voice, float volume) override {
-        const int channel = int(voice & 63u);
-        if (owner_[channel] == voice) Mix_Volume(channel, ToMixVolume(volume));
+        Lock lock(device_);
+        Voice& v = voices_[voice & 63u];
+        if (v.id == voice) v.volume = std::clamp(volume, 0.f, 1.f);
     }
     bool IsPlaying(uint32_t voice) const override {
-        const int channel = int(voice & 63u);
-        return owner_[channel] == voice && Mix_Playing(channel) != 0;
+        Lock lock(device_);
+        const Voice& v = voices_[voice & 63u];
+        return v.id == voice && v.playing;
     }
-    void Prepare(const AudioClipPtr& clip, float pitch) override { ChunkFor(clip, pitch); }
+    void Prepare(const AudioClipPtr& clip, float /*pitch*/) override {
+        if (clip) clip->Samples();
+    }
 
 private:
-    struct Converted {
-        AudioClipPtr clip;    // kept alive: the chunk plays from `pcm`
-        int pitchKey;
-        std::vector<int16_t> pcm;
-        Mix_Chunk* chunk;
+    struct Voice {
+        AudioClipPtr clip;           // keeps `samples` alive; released on the game's thread
+        const float* samples = nullptr;
+        size_t frames = 0;
+        int channels = 1;
+        double position = 0.0;       // in clip frames
+        double step = 1.0;           // clip frames per device frame
+        float volume = 0.f;
+        bool loop = false;
+        bool playing = false;        // cleared by the callback when a one-shot ends
+        uint32_t id = 0;
     };
 
-    static int ToMixVolume(float v) { return int(std::lround(std::clamp(v, 0.f, 1.f) * MIX_MAX_VOLUME)); }
-    // Pitches are kept in hundredths so nearby values share one conversion.
-    static int PitchKey(float pitch) { return int(std::lround(std::clamp(pitch, 0.25f, 4.f) * 100.f)); }
+    struct Lock {
+        explicit Lock(SDL_AudioDeviceID d) : device(d) { SDL_LockAudioDevice(device); }
+        ~Lock() { SDL_UnlockAudioDevice(device); }
+        SDL_AudioDeviceID device;
+    };
 
     int FreeChannel(bool loop) const {
+        auto free = [this](int c) { return !voices_[size_t(c)].playing; };
         if (loop)
             for (int c = 0; c < kLoopChannels && c < channels_; ++c)
-                if (!Mix_Playing(c)) return c;
+                if (free(c)) return c;
         for (int c = kLoopChannels; c < channels_; ++c)
-            if (!Mix_Playing(c)) return c;
+            if (free(c)) return c;
         return -1;
     }
 
-    // The clip resampled to the device rate (and the pitch) as 16-bit stereo, made once.
-    Mix_Chunk* ChunkFor(const AudioClipPtr& clip, float pitch) {
-        const int key = PitchKey(pitch);
-        for (Converted& c : converted_)
-            if (c.clip.get() == clip.get() && c.pitchKey == key) return c.chunk;
-        const double step = double(clip->sampleRate) / double(sampleRate_) * (key / 100.0);
-        const size_t inFrames = clip->Frames();
-        const size_t outFrames = inFrames ? std::max<size_t>(1, size_t(double(inFrames) / step)) : 0;
-        if (outFrames == 0) return nullptr;
-        Converted c{clip, key, std::vector<int16_t>(outFrames * 2), nullptr};
-        for (size_t i = 0; i < outFrames; ++i) {
-            const double at = double(i) * step;
-            const size_t a = std::min(inFrames - 1, size_t(at));
-            const size_t b = std::min(inFrames - 1, a + 1);
-            const float f = float(at - double(a));
-            for (int ch = 0; ch < 2; ++ch) {
-                const int src = std::min(ch, clip->channels - 1);
-                const float s = clip->Sample(a, src) * (1.f - f) + clip->Sample(b, src) * f;
-                c.pcm[i * 2 + size_t(ch)] = int16_t(std::lround(std::clamp(s, -1.f, 1.f) * 32767.f));
+    // Device thread: the sum of the playing voices, linearly interpolated, clamped.
+    void Mix(float* out, size_t frames) {
+        std::fill(out, out + frames * 2, 0.f);
+        for (Voice& v : voices_) {
+            if (!v.playing) continue;
+            const size_t stride = size_t(v.channels);
+            const size_t right = v.channels > 1 ? 1 : 0;
+            for (size_t i = 0; i < frames; ++i) {
+                if (v.position >= double(v.frames)) {
+                    if (!v.loop) {
+                        v.playing = false;
+                        break;
+                    }
+                    v.position = std::fmod(v.position, double(v.frames));
+                }
+                const size_t a = size_t(v.position);
+                const size_t b = a + 1 < v.frames ? a + 1 : (v.loop ? 0 : a);
+                const float f = float(v.position - double(a));
+                const float* sa = v.samples + a * stride;
+                const float* sb = v.samples + b * stride;
+                out[i * 2] += (sa[0] + (sb[0] - sa[0]) * f) * v.volume;
+                out[i * 2 + 1] += (sa[right] + (sb[right] - sa[right]) * f) * v.volume;
+                v.position += v.step;
             }
         }
-        c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(c.pcm.data()), Uint32(c.pcm.size() * sizeof(int16_t)));
-        if (!c.chunk) return nullptr;
-        converted_.push_back(std::move(c));  // moving the vector keeps its buffer where the chunk points
-        return converted_.back().chunk;
+        for (size_t i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
     }
 
+    static void Callback(void* self, Uint8* stream, int bytes) {
+        static_cast<SdlAudioBackend*>(self)->Mix(reinterpret_cast<float*>(stream), size_t(bytes) / (2 * sizeof(float)));
+    }
+
+    SDL_AudioDeviceID device_ = 0;
     int sampleRate_;
     int channels_;
-    uint32_t owner_[kMaxChannels];
     uint32_t serial_ = 0;
-    std::vector<Converted> converted_;
+    std::array<Voice, kMaxChannels> voices_{};
 };
 
 }  // namespace
@@ -123,13 +168,9 @@ std::unique_ptr<AudioBackend> OpenSdlAudioBackend(int sampleRate, int channels, 
         error = SDL_GetError();
         return nullptr;
     }
-    // No format changes allowed: SDL converts for the device, so our chunks always match.
-    if (Mix_OpenAudioDevice(sampleRate, AUDIO_S16SYS, 2, kChunkFrames, nullptr, 0) != 0) {
-        error = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return nullptr;
-    }
-    return std::make_unique<SdlAudioBackend>(sampleRate, channels);
+    auto backend = std::make_unique<SdlAudioBackend>(sampleRate, channels);
+    if (!backend->Open(error)) return nullptr;
+    return backend;
 }
 
 }  // namespace pf

@@ -199,26 +199,23 @@ float Synth::EnvelopeLevel(const SynthEnvelope& e, float gate, float t) {
     return r >= 1.f ? 0.f : fromLevel * (1.f - r);
 }
 
-AudioClip Synth::Render(const SynthRecipe& recipe) {
-    AudioClip clip;
-    clip.name = recipe.name;
-    clip.sampleRate = recipe.sampleRate;
-    clip.channels = recipe.channels;
-    if (std::string problem = ValidateSynthRecipe(recipe); !problem.empty()) {
-        Log::Error(problem);
-        clip.sampleRate = AudioClip::kDefaultSampleRate;
-        clip.channels = 1;
-        return clip;
-    }
-    const std::vector<SynthNote> notes = FlattenNotes(recipe);
+namespace {
+
+// Frames the recipe renders to: its length, or where its last release ends.
+size_t FrameCount(const SynthRecipe& recipe, const std::vector<SynthNote>& notes) {
     float end = 0.f;
     for (const SynthNote& n : notes) end = std::max(end, n.start + n.duration + n.envelope.release);
     const float length = recipe.length > 0.f ? recipe.length : end;
+    return size_t(std::ceil(double(length) * recipe.sampleRate));
+}
 
+// The samples of a recipe that validates.
+std::vector<float> RenderSamples(const SynthRecipe& recipe) {
+    const std::vector<SynthNote> notes = FlattenNotes(recipe);
     Mix mix;
     mix.sampleRate = recipe.sampleRate;
     mix.channels = recipe.channels;
-    mix.frames = size_t(std::ceil(double(length) * recipe.sampleRate));
+    mix.frames = FrameCount(recipe, notes);
     mix.loop = recipe.loop;
     mix.samples.assign(mix.frames * size_t(mix.channels), 0.f);
     for (size_t i = 0; i < notes.size(); ++i)
@@ -235,10 +232,26 @@ AudioClip Synth::Render(const SynthRecipe& recipe) {
             s = std::clamp(s * recipe.gain * fade, -1.f, 1.f);
         }
     }
-    clip.samples = std::move(mix.samples);
-    return clip;
+    return std::move(mix.samples);
 }
 
-AudioClipPtr Synth::Make(const SynthRecipe& recipe) { return std::make_shared<const AudioClip>(Render(recipe)); }
+}  // namespace
+
+AudioClip Synth::Render(const SynthRecipe& recipe) {
+    if (std::string problem = ValidateSynthRecipe(recipe); !problem.empty()) {
+        Log::Error(problem);
+        return AudioClip(recipe.name, AudioClip::kDefaultSampleRate, 1, {});
+    }
+    return AudioClip(recipe.name, recipe.sampleRate, recipe.channels, RenderSamples(recipe));
+}
+
+AudioClipPtr Synth::Make(const SynthRecipe& recipe) {
+    if (std::string problem = ValidateSynthRecipe(recipe); !problem.empty()) {
+        Log::Error(problem);
+        return std::make_shared<const AudioClip>(recipe.name, AudioClip::kDefaultSampleRate, 1, std::vector<float>{});
+    }
+    return AudioClip::Deferred(recipe.name, recipe.sampleRate, recipe.channels, FrameCount(recipe, FlattenNotes(recipe)),
+                               [recipe] { return RenderSamples(recipe); });
+}
 
 }  // namespace pf

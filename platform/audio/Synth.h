@@ -1,5 +1,5 @@
 #pragma once
-// The synthesiser: renders a recipe (SynthRecipe.h) to a clip at start-up. Oscillators (sine,
+// The synthesiser: renders a recipe (SynthRecipe.h) to a clip. Oscillators (sine,
 // square, triangle, saw, white and pink noise) with pitch sweeps, ADSR envelopes, chords,
 // sequences, one-pole filters and a mix with gain. Rendering is deterministic: the same recipe
 // gives the same samples, bit for bit (noise comes from the recipe's seed).
@@ -12,6 +12,7 @@ class Synth {
 public:
     // A recipe that does not validate logs the problem and gives an empty clip of that name.
     static AudioClip Render(const SynthRecipe& recipe);
+    // The same clip, deferred: its length now, its samples when first read.
     static AudioClipPtr Make(const SynthRecipe& recipe);
 
     // Envelope level at `t` seconds after the note started, for a gate of `gate` seconds.

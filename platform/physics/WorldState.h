@@ -108,12 +108,22 @@ struct PendingEvent {
     Vec3 relativeVelocity{0.f};              // b's velocity minus a's
 };
 
+// Bullet's default pools hold 4,096 contact manifolds and 4,096 pair algorithms per world,
+// about 4.4 MB each, all touched when built. A level keeps a few dozen pairs touching: small
+// pools do, and Bullet takes more from the heap when a pool runs out.
+inline btDefaultCollisionConstructionInfo SmallPools() {
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize = 256;
+    info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+    return info;
+}
+
 struct WorldState {
     WorldState();
     ~WorldState();
 
     // Dynamics.
-    btDefaultCollisionConfiguration dynamicsConfig;
+    btDefaultCollisionConfiguration dynamicsConfig{SmallPools()};
     btCollisionDispatcher dynamicsDispatcher{&dynamicsConfig};
     btDbvtBroadphase dynamicsBroadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -123,7 +133,7 @@ struct WorldState {
     struct PairFilter final : btOverlapFilterCallback {
         bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
     } pairFilter;
-    btDefaultCollisionConfiguration contactConfig;
+    btDefaultCollisionConfiguration contactConfig{SmallPools()};
     btCollisionDispatcher contactDispatcher{&contactConfig};
     btDbvtBroadphase contactBroadphase;
     btCollisionWorld contacts{&contactDispatcher, &contactBroadphase, &contactConfig};

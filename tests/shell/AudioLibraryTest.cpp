@@ -27,10 +27,11 @@ struct Level {
 Level Measure(const pf::AudioClip& clip) {
     Level l;
     double sum = 0.0;
-    const size_t n = clip.samples.size();
+    const std::vector<float>& samples = clip.Samples();
+    const size_t n = samples.size();
     const size_t tailFrom = n - std::min(n, size_t(clip.sampleRate / 200) * size_t(clip.channels));
     for (size_t i = 0; i < n; ++i) {
-        const float a = std::fabs(clip.samples[i]);
+        const float a = std::fabs(samples[i]);
         l.peak = std::max(l.peak, a);
         sum += double(a) * a;
         l.clipped += a >= 0.999f;
@@ -82,7 +83,7 @@ TEST(ShippedSounds, EveryKindRendersShortAndCleanAtAHearableLevel) {
         EXPECT_EQ(l.clipped, 0) << "peak " << l.peak;
         EXPECT_GE(l.rms, 0.02) << "too quiet";
         EXPECT_LT(l.tail, 0.05f) << "ends with a click";
-        distinct.insert(clip->samples);
+        distinct.insert(clip->Samples());
     }
     EXPECT_EQ(distinct.size(), size_t(EnumCount<SoundType>())) << "two kinds sound the same";
 }
@@ -132,8 +133,9 @@ TEST(ShippedSounds, EachKindHasTheCharacterOfItsEvent) {
     // The speed zone's whoosh swells instead of starting at full level.
     const pf::AudioClip& whoosh = SoundClip(SoundType::SpeedBoost);
     pf::AudioClip head = whoosh, body = whoosh;
-    head.samples.assign(whoosh.samples.begin(), whoosh.samples.begin() + whoosh.sampleRate / 40);
-    body.samples.assign(whoosh.samples.begin() + whoosh.sampleRate / 5, whoosh.samples.begin() + whoosh.sampleRate / 5 * 2);
+    const std::vector<float>& all = whoosh.Samples();
+    head.SetSamples({all.begin(), all.begin() + whoosh.sampleRate / 40});
+    body.SetSamples({all.begin() + whoosh.sampleRate / 5, all.begin() + whoosh.sampleRate / 5 * 2});
     EXPECT_LT(Measure(head).rms, Measure(body).rms * 0.5);
 }
 
@@ -147,7 +149,7 @@ TEST(ShippedSounds, TheMusicIsASeamlessLoopOfSeveralSeconds) {
     const Level l = Measure(*music);
     EXPECT_EQ(l.clipped, 0);
     EXPECT_GE(l.rms, 0.03);
-    EXPECT_LT(std::fabs(music->samples.back() - music->samples.front()), 0.05f) << "the loop seam clicks";
+    EXPECT_LT(std::fabs(music->Samples().back() - music->Samples().front()), 0.05f) << "the loop seam clicks";
 }
 
 // --- the clip table ------------------------------------------------------------------------------

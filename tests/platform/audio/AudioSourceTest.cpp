@@ -15,7 +15,7 @@ namespace {
 AudioClipPtr MakeClip(const std::string& name, float seconds) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
-    clip->samples.assign(size_t(seconds * float(clip->sampleRate)), 0.25f);
+    clip->SetSamples(std::vector<float>(size_t(seconds * float(clip->sampleRate)), 0.25f));
     return clip;
 }
 

@@ -1,4 +1,4 @@
-// The SDL_mixer backend on SDL's dummy driver (a real mixer, no sound card needed), and the
+// The SDL backend on SDL's dummy driver (the real callback mixer, no sound card needed), and the
 // fall-back to the Null backend when no device opens.
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -58,6 +59,27 @@ TEST_F(AudioSdl, LoopsPlayOnTheirChannelUntilStopped) {
     source->Stop();
     EXPECT_FALSE(source->IsPlaying());
     EXPECT_EQ(audio->SoundingVoices(), 0);
+}
+
+// The device's callback plays a one-shot to its end and frees the channel; a loop goes round.
+TEST_F(AudioSdl, TheDeviceEndsOneShotsAndKeepsLoopsGoing) {
+    auto* sfx = GameObject::Create("sfx")->AddComponent<AudioSource>();
+    auto* music = GameObject::Create("music")->AddComponent<AudioSource>();
+    const AudioClipPtr blip = Tone("blip", 0.05f);
+    EXPECT_FALSE(blip->Rendered());
+    sfx->PlayOneShot(blip);
+    EXPECT_TRUE(blip->Rendered());  // made on the game's thread before the device reads it
+    music->clip = Tone("loop", 0.05f);
+    music->loop = true;
+    music->Play();
+    EXPECT_EQ(audio->SoundingVoices(), 2);
+    // The dummy driver pulls buffers at the device's pace: a few tenths of a second is many.
+    for (int i = 0; i < 100 && audio->SoundingVoices() > 1; ++i) {
+        SDL_Delay(10);
+        backend.Step();
+    }
+    EXPECT_EQ(audio->SoundingVoices(), 1);
+    EXPECT_TRUE(music->IsPlaying());
 }
 
 TEST_F(AudioSdl, ABurstOfOneShotsCannotTakeTheLoopChannels) {

@@ -38,8 +38,8 @@ SynthNote Tone(std::vector<float> pitches, float start, float duration, Waveform
 }
 
 bool SameSamples(const AudioClip& a, const AudioClip& b) {
-    return a.samples.size() == b.samples.size() &&
-           std::memcmp(a.samples.data(), b.samples.data(), a.samples.size() * sizeof(float)) == 0;
+    return a.Samples().size() == b.Samples().size() &&
+           std::memcmp(a.Samples().data(), b.Samples().data(), a.Samples().size() * sizeof(float)) == 0;
 }
 
 // --- the example recipes ------------------------------------------------------------------------
@@ -63,6 +63,21 @@ TEST_P(ExampleRecipe, RendersTheSameSamplesEveryTime) {
     const AudioClip b = Synth::Render(Parse(GetParam().json));
     EXPECT_EQ(a.name, GetParam().name);
     EXPECT_TRUE(SameSamples(a, b));
+}
+
+// A made clip is timed at once and renders the same samples when first read.
+TEST_P(ExampleRecipe, AMadeClipKnowsItsLengthBeforeItsSamples) {
+    const SynthRecipe recipe = Parse(GetParam().json);
+    const AudioClip rendered = Synth::Render(recipe);
+    const AudioClipPtr made = Synth::Make(recipe);
+    ASSERT_TRUE(made);
+    EXPECT_FALSE(made->Rendered());
+    EXPECT_EQ(made->Frames(), rendered.Frames());
+    EXPECT_EQ(made->channels, rendered.channels);
+    EXPECT_FLOAT_EQ(made->Length(), rendered.Length());
+    EXPECT_TRUE(SameSamples(*made, rendered));
+    EXPECT_TRUE(made->Rendered());
+    EXPECT_EQ(made->Frames(), rendered.Frames());
 }
 
 TEST_P(ExampleRecipe, IsAudibleShortAndWithinRange) {
@@ -400,6 +415,9 @@ TEST(SynthRecipeJson, AnInvalidRecipeInCodeRendersSilentlyWithAnError) {
     EXPECT_TRUE(clip.Empty());
     EXPECT_EQ(clip.name, "broken");
     EXPECT_TRUE(log.Contains("synth recipe \"broken\": notes[0].pitches[0]"));
+    const AudioClipPtr made = Synth::Make(r);  // checked when made, not when first played
+    EXPECT_TRUE(made->Empty());
+    EXPECT_EQ(log.Count("synth recipe \"broken\": notes[0].pitches[0]"), 2);
 }
 
 TEST(NoteNames, MapToEqualTemperedFrequencies) {
