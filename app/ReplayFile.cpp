@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <bit>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -18,6 +20,9 @@ constexpr uint64_t kFnvPrime = 1099511628211ull;
 constexpr uint8_t kHasTime = 1, kHasScreen = 2;
 constexpr size_t kMaxEvents = 4096;   // per frame; more means a damaged file
 constexpr int kMaxPointerId = 63;
+
+// A screen side as stored; one past what an int holds reads as 0, which no screen has.
+int ScreenSide(uint64_t v) { return v > uint64_t(INT_MAX) ? 0 : int(v); }
 
 uint64_t Fnv(const char* data, size_t size, uint64_t h = kFnvOffset) {
     for (size_t i = 0; i < size; ++i) {
@@ -136,9 +141,10 @@ std::string EncodeRecording(const Recording& r) {
         }
     }
     w.Varint(r.clock.size());
+    // Clock steps are taken modulo 2^64, so every reading comes back exactly and none overflows.
     int64_t last = 0;
     for (int64_t t : r.clock) {
-        w.Signed(t - last);
+        w.Signed(int64_t(uint64_t(t) - uint64_t(last)));
         last = t;
     }
     w.Varint(r.lastFrame);
@@ -165,22 +171,28 @@ std::string DecodeRecording(const std::string& bytes, Recording& r) {
     r.seed = in.Varint();
     for (uint64_t n = in.Count(), i = 0; in.Ok() && i < n; ++i) r.args.push_back(in.Text());
     r.window = in.Byte() != 0;
-    r.screenWidth = int(in.Varint());
-    r.screenHeight = int(in.Varint());
+    r.screenWidth = ScreenSide(in.Varint());
+    r.screenHeight = ScreenSide(in.Varint());
     r.hasStartRecord = in.Byte() != 0;
     r.startRecord = in.Text();
     uint64_t frame = 0;
     for (uint64_t n = in.Count(), i = 0; in.Ok() && i < n; ++i) {
         ReplayFrame f;
         const uint64_t step = in.Varint();
-        if (step == 0 && i > 0) in.Fail();  // frames only go forwards
+        if ((step == 0 && i > 0) || step > UINT64_MAX - frame) in.Fail();  // frames only go forwards
         frame += step;
         f.frame = frame;
         const uint8_t flags = in.Byte();
         if (flags & ~(kHasTime | kHasScreen)) in.Fail();
-        if (flags & kHasTime) f.deltaTime = in.Float();
+        // A frame's time drives the game clock and its screen scales the pointer: both must be
+        // something a real frame could have had.
+        if (flags & kHasTime) {
+            f.deltaTime = in.Float();
+            if (!std::isfinite(*f.deltaTime) || *f.deltaTime < 0.f) in.Fail();
+        }
         if (flags & kHasScreen) {
-            const int w = int(in.Varint()), h = int(in.Varint());
+            const int w = ScreenSide(in.Varint()), h = ScreenSide(in.Varint());
+            if (w <= 0 || h <= 0) in.Fail();
             f.screen = std::make_pair(w, h);
         }
         const uint64_t events = in.Count();
@@ -193,12 +205,14 @@ std::string DecodeRecording(const std::string& bytes, Recording& r) {
             ev.id = head >> 2;
             ev.pixel.x = in.Float();
             ev.pixel.y = in.Float();
+            if (!std::isfinite(ev.pixel.x) || !std::isfinite(ev.pixel.y)) in.Fail();
             f.events.push_back(ev);
         }
         r.frames.push_back(std::move(f));
     }
     int64_t t = 0;
-    for (uint64_t n = in.Count(), i = 0; in.Ok() && i < n; ++i) r.clock.push_back(t += in.Signed());
+    for (uint64_t n = in.Count(), i = 0; in.Ok() && i < n; ++i)
+        r.clock.push_back(t = int64_t(uint64_t(t) + uint64_t(in.Signed())));
     r.lastFrame = in.Varint();
     r.summary = in.Text();
     r.quit = in.Byte() != 0;

@@ -1,6 +1,6 @@
 #include "monetization/ServicesConfig.h"
 
-#include "base/PrintableName.h"
+#include "platform/core/PrintableName.h"
 #include "monetization/AppOpenAdsManager.h"
 
 #include <nlohmann/json.hpp>

@@ -2,6 +2,7 @@
 
 #include "platform/audio/Synth.h"
 #include "platform/audio/SynthRecipe.h"
+#include "platform/core/PrintableName.h"
 
 #include <nlohmann/json.hpp>
 
@@ -49,7 +50,7 @@ std::vector<std::string> ReadList(const Json& table, const char* list) {
         const std::string where = at + "[" + std::to_string(i) + "]";
         if (!e.is_object()) throw TableError(where + ": expected an object {type, recipe}");
         for (auto f = e.begin(); f != e.end(); ++f)
-            if (f.key() != "type" && f.key() != "recipe") throw TableError(where + "." + f.key() + ": unknown field");
+            if (f.key() != "type" && f.key() != "recipe") throw TableError(where + "." + PrintableName(f.key()) + ": unknown field");
         const auto type = e.find("type");
         const std::string expected(entries[i].name);
         if (type == e.end() || !type->is_string() || type->get<std::string>() != expected)
@@ -79,7 +80,7 @@ bool AudioLibrary::LoadDir(const std::string& dir, std::string& error) {
         const Json doc = Json::parse(text);
         if (!doc.is_object()) throw TableError("expected an object {soundDatas, musicDatas}");
         for (auto f = doc.begin(); f != doc.end(); ++f)
-            if (f.key() != "soundDatas" && f.key() != "musicDatas") throw TableError(f.key() + ": unknown field");
+            if (f.key() != "soundDatas" && f.key() != "musicDatas") throw TableError(PrintableName(f.key()) + ": unknown field");
         table.soundDatas = ReadList<SoundType>(doc, "soundDatas");
         table.musicDatas = ReadList<MusicType>(doc, "musicDatas");
     } catch (const Json::exception& e) {
@@ -107,7 +108,8 @@ bool AudioLibrary::LoadDir(const std::string& dir, std::string& error) {
         }
         if (recipe.name.empty()) recipe.name = name;
         if (recipe.name != name) {
-            error = path.string() + ": name: expected \"" + name + "\" (the file's name), found \"" + recipe.name + "\"";
+            error = path.string() + ": name: expected \"" + name + "\" (the file's name), found \"" +
+                    PrintableName(recipe.name) + "\"";
             return false;
         }
         pf::AudioClipPtr clip = pf::Synth::Make(recipe);

@@ -1,7 +1,7 @@
 #include "shell/CameraPosJson.h"
 
 #include "base/FloatRange.h"
-#include "base/PrintableName.h"
+#include "platform/core/PrintableName.h"
 
 #include <nlohmann/json.hpp>
 

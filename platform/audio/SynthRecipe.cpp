@@ -1,7 +1,10 @@
 #include "platform/audio/SynthRecipe.h"
 
+#include "platform/core/PrintableName.h"
+
 #include <nlohmann/json.hpp>
 
+#include <climits>
 #include <cmath>
 #include <initializer_list>
 #include <sstream>
@@ -101,7 +104,7 @@ float NoteFrequency(std::string_view name) {
 
 std::string ValidateSynthRecipe(const SynthRecipe& r) {
     Checker c;
-    const std::string at = r.name.empty() ? std::string("synth recipe") : "synth recipe \"" + r.name + "\"";
+    const std::string at = r.name.empty() ? std::string("synth recipe") : "synth recipe \"" + PrintableName(r.name) + "\"";
     if (r.sampleRate < kMinSampleRate || r.sampleRate > kMaxSampleRate) {
         c.Fail(at + ": sampleRate", "expected " + std::to_string(kMinSampleRate) + " to " +
                                         std::to_string(kMaxSampleRate) + ", got " + std::to_string(r.sampleRate));
@@ -157,7 +160,7 @@ public:
         for (auto it = object_.begin(); it != object_.end(); ++it) {
             bool ok = false;
             for (const char* k : known) ok = ok || it.key() == k;
-            if (!ok) return Fail(it.key(), "unknown field");
+            if (!ok) return Fail(PrintableName(it.key()), "unknown field");
         }
     }
     void Float(const char* key, float& out) {
@@ -169,7 +172,10 @@ public:
     void Int(const char* key, int& out) {
         const json* v = Find(key);
         if (!v) return;
-        if (!v->is_number_integer()) return Fail(key, "expected a whole number");
+        // A value past an int would wrap into another, valid-looking one.
+        if (!v->is_number_integer() || (v->is_number_unsigned() && v->get<uint64_t>() > uint64_t(INT_MAX)) ||
+            (!v->is_number_unsigned() && (v->get<int64_t>() < INT_MIN || v->get<int64_t>() > INT_MAX)))
+            return Fail(key, "expected a whole number");
         out = v->get<int>();
     }
     void Seed(const char* key, uint32_t& out) {
@@ -303,7 +309,7 @@ bool ParseSynthRecipe(std::string_view text, SynthRecipe& out, std::string& erro
     json doc;
     try {
         doc = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // bad syntax, or a number past what a double holds
         error = std::string("synth recipe: not valid JSON: ") + e.what();
         return false;
     }
@@ -362,7 +368,8 @@ bool ParseSynthRecipe(std::string_view text, SynthRecipe& out, std::string& erro
             }
     }
     if (!top.Error().empty()) {
-        error = (r.name.empty() ? std::string("synth recipe") : "synth recipe \"" + r.name + "\"") + ": " + top.Error();
+        error = (r.name.empty() ? std::string("synth recipe") : "synth recipe \"" + PrintableName(r.name) + "\"") +
+                ": " + top.Error();
         return false;
     }
     if (std::string problem = ValidateSynthRecipe(r); !problem.empty()) {

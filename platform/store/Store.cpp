@@ -140,10 +140,17 @@ Store::OpenResult Store::TryOpen(std::unordered_map<std::string, Value>& disk, s
     // a file we move aside keeps exactly the bytes it had.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
+    // The first reads of the file run fixed statements, so a plain error there ("unsupported file
+    // format": a schema format or encoding this SQLite cannot read) is about the bytes, not the call.
+    const auto readFailure = [&](int code) {
+        const OpenResult result = failure(code);
+        return (code & 0xff) == SQLITE_ERROR ? OpenResult::Unusable : result;
+    };
+
     // SQLite reads lazily: check every page now, so damage shows here and not in the middle of a game.
     std::string check;
     rc = Query(db_, "PRAGMA quick_check(1)", [&](sqlite3_stmt* s) { check = Text(s, 0); });
-    if (rc != SQLITE_OK) return failure(rc);
+    if (rc != SQLITE_OK) return readFailure(rc);
     if (check != "ok") {
         why = "integrity check failed: " + check;
         return OpenResult::Unusable;
@@ -157,7 +164,7 @@ Store::OpenResult Store::TryOpen(std::unordered_map<std::string, Value>& disk, s
     });
     if (rc == SQLITE_OK)
         rc = Query(db_, "PRAGMA user_version", [&](sqlite3_stmt* s) { version = sqlite3_column_int(s, 0); });
-    if (rc != SQLITE_OK) return failure(rc);
+    if (rc != SQLITE_OK) return readFailure(rc);
     const bool fresh = objects == 0 && version == 0;
     if (!fresh && (!hasTable || version != kLayoutVersion)) {
         why = hasTable ? "unknown settings layout version " + std::to_string(version) : "not a settings file";

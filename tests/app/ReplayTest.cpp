@@ -11,6 +11,8 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
+#include <limits>
 #include <fstream>
 #include <string>
 #include <sys/wait.h>
@@ -191,6 +193,51 @@ TEST_F(Replay, EveryCutOfAFileIsRefused) {
     ASSERT_EQ(app::DecodeRecording(good, r), "");
     EXPECT_EQ(app::EncodeRecording(r), good);
     for (size_t n = 0; n < good.size(); ++n) EXPECT_NE(app::DecodeRecording(good.substr(0, n), r), "") << n;
+}
+
+// A file whose checksum holds can still carry values no recorder writes; the player would divide
+// by a zero screen or run its clock on a NaN, so reading refuses them.
+TEST(ReplayFile, ValuesNoRecordingHoldsAreRefusedAndEveryClockReadingComesBack) {
+    app::Recording base;
+    base.version = "1";
+    base.screenWidth = 720;
+    base.screenHeight = 1280;
+    base.window = true;
+    base.lastFrame = 10;
+    app::ReplayFrame frame;
+    frame.frame = 3;
+    frame.deltaTime = 1.f / 60.f;
+    frame.events.push_back({pf::RawPointerEvent::Kind::Down, 0, pf::Vec2(10.f, 20.f)});
+    base.frames = {frame};
+    app::Recording read;
+    ASSERT_EQ(app::DecodeRecording(app::EncodeRecording(base), read), "");
+
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::function<void(app::Recording&)> damage;
+    };
+    const Case cases[] = {
+        {"frame time NaN", [&](app::Recording& r) { r.frames[0].deltaTime = nan; }},
+        {"frame time infinite", [&](app::Recording& r) { r.frames[0].deltaTime = inf; }},
+        {"frame time negative", [](app::Recording& r) { r.frames[0].deltaTime = -0.5f; }},
+        {"screen change to no width", [](app::Recording& r) { r.frames[0].screen = std::make_pair(0, 1280); }},
+        {"screen change to a negative height", [](app::Recording& r) { r.frames[0].screen = std::make_pair(720, -1); }},
+        {"pointer at NaN", [&](app::Recording& r) { r.frames[0].events[0].pixel.x = nan; }},
+        {"pointer at infinity", [&](app::Recording& r) { r.frames[0].events[0].pixel.y = -inf; }},
+    };
+    for (const Case& c : cases) {
+        app::Recording r = base;
+        c.damage(r);
+        EXPECT_EQ(app::DecodeRecording(app::EncodeRecording(r), read), "is corrupt or truncated") << c.name;
+    }
+
+    // Clock readings far apart (a clock set back or forward by decades) come back exactly.
+    app::Recording clock = base;
+    clock.clock = {std::numeric_limits<int64_t>::max(), std::numeric_limits<int64_t>::min(), 0, -1,
+                   std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()};
+    ASSERT_EQ(app::DecodeRecording(app::EncodeRecording(clock), read), "");
+    EXPECT_EQ(read.clock, clock.clock);
 }
 
 TEST_F(Replay, NeverRunsInAFolderThatHoldsSomethingNorTakesTheRunsFlags) {

@@ -207,6 +207,9 @@ TEST_F(AudioTableTest, BadContentNamesTheFileAndFieldAndChangesNothing) {
         {"a recipe under another name",
          [](const AudioTableTest& t) { t.Replace("burn.json", "\"name\": \"burn\"", "\"name\": \"sizzle\""); },
          "burn.json", "name: expected \"burn\""},
+        {"a table field name with a line break",
+         [](const AudioTableTest& t) { t.Replace(AudioLibrary::kTableFile, "\"soundDatas\"", "\"sound\\nDatas\""); },
+         AudioLibrary::kTableFile, "sound\\nDatas: unknown field"},
         {"a table that is not JSON", [](const AudioTableTest& t) { t.Write(AudioLibrary::kTableFile, "{\"soundDatas\": ["); },
          AudioLibrary::kTableFile, "not valid JSON"},
     };
@@ -220,6 +223,7 @@ TEST_F(AudioTableTest, BadContentNamesTheFileAndFieldAndChangesNothing) {
         EXPECT_FALSE(lib.LoadDir(Dir().string(), error));
         EXPECT_EQ(error.rfind((Dir() / c.file).string() + ": ", 0), 0u) << error;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
         EXPECT_EQ(lib.record.soundDatas, std::vector<std::string>{"kept"});
         EXPECT_EQ(lib.ClipCount(), 0u);
     }

@@ -395,6 +395,11 @@ TEST(SynthRecipeJson, BadInputNamesTheFieldAndLeavesTheRecipeAsItWas) {
         {R"({"name": "x", "sequences": [{"steps": [["C4"]], "voice": {"pitch": "C4"}}]})",
          "sequences[0].voice.pitch: unknown field"},
         {R"({"name": "x", "notes": [{"pitch": 440, "start": 59.9, "duration": 1}]})", "ends after 60 s"},
+        {R"({"name": "x", "length": 1e400})", "not valid JSON"},  // past a double: an error, not a throw
+        {R"({"name": "x", "sampleRate": 4294975296})", "sampleRate: expected a whole number"},  // 2^32 + 8000
+        // Names from the file are escaped, so every message stays one line.
+        {R"({"name": "x", "no\ntes": []})", R"(no\ntes: unknown field)"},
+        {R"({"name": "a\nb", "channels": 6})", R"(synth recipe "a\nb": channels)"},
     };
     for (const Case& c : cases) {
         SynthRecipe kept;
@@ -402,6 +407,7 @@ TEST(SynthRecipeJson, BadInputNamesTheFieldAndLeavesTheRecipeAsItWas) {
         std::string error;
         EXPECT_FALSE(ParseSynthRecipe(c.json, kept, error)) << c.json;
         EXPECT_NE(error.find(c.expected), std::string::npos) << c.json << "\n  gave: " << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
         EXPECT_EQ(kept.name, "kept");
     }
 }

@@ -226,6 +226,13 @@ const Unusable kUnusable[] = {
      [](const std::string& p) {
          MakeSqlite(p, {"CREATE TABLE settings (name, data)", "PRAGMA user_version = 1"});
      }},
+    {"store of a file format newer than this SQLite reads",
+     [](const std::string& p) {
+         MakeStore(p, 1000);
+         std::string bytes = ReadBytes(p);
+         bytes[47] = 5;  // the header's schema format number (big-endian at 44); SQLite knows 1 to 4
+         WriteBytes(p, bytes);
+     }},
     {"unknown layout version",
      [](const std::string& p) {
          MakeSqlite(p, {"CREATE TABLE settings (key TEXT PRIMARY KEY, value)", "PRAGMA user_version = 9"});
