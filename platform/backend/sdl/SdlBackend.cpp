@@ -1,12 +1,12 @@
 #include "platform/backend/sdl/SdlBackend.h"
 
+#include "platform/backend/sdl/PngFile.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/render/Gl.h"
 #include "platform/render/RenderSystem.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstring>
@@ -251,12 +251,10 @@ bool SdlBackend::WriteScreenshot() {
     std::vector<uint8_t> image(bottomUp.size());
     const size_t row = size_t(w) * 4;
     for (int y = 0; y < h; ++y) std::memcpy(&image[size_t(y) * row], &bottomUp[size_t(h - 1 - y) * row], row);
-    for (size_t i = 3; i < image.size(); i += 4) image[i] = 255;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.data(), w, h, 32, int(row), SDL_PIXELFORMAT_RGBA32);
-    const bool ok = surface && IMG_SavePNG(surface, screenshotFile_.c_str()) == 0;
-    if (surface) SDL_FreeSurface(surface);
+    std::string error;
+    const bool ok = WritePng(screenshotFile_, w, h, image.data(), error);
     if (ok) Log::Info("screenshot: " + screenshotFile_ + " (" + std::to_string(w) + "x" + std::to_string(h) + ")");
-    else Log::Error("screenshot: cannot write " + screenshotFile_ + ": " + SDL_GetError());
+    else Log::Error("screenshot: cannot write " + screenshotFile_ + ": " + error);
     return ok;
 }
 
