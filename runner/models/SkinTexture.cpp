@@ -1,5 +1,6 @@
 #include "runner/models/SkinTexture.h"
 
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/render/TextRaster.h"
 #include "platform/render/Texture.h"
@@ -333,6 +334,14 @@ const std::map<std::string, Painter>& Painters() {
     return painters;
 }
 
+// An unwatched headless run shows no pixels: its skins are one texel of the main colour, made
+// in no time, under keys of their own so a watched run in the same process still paints.
+bool SkinsUnseen() { return pf::App::SkipsUnseenWork(); }
+std::shared_ptr<pf::Texture> UnseenSkin(const Color& c) {
+    const auto byte = [](float v) { return uint8_t(Clamp01(v) * 255.f + 0.5f); };
+    return pf::Texture::Create(1, 1, {byte(c.r), byte(c.g), byte(c.b), 255});
+}
+
 std::string HexOf(const Color& c) {
     char buffer[24];
     std::snprintf(buffer, sizeof buffer, "%02x%02x%02x%02x", int(Clamp01(c.r) * 255.f + 0.5f),
@@ -467,10 +476,11 @@ SkinImage PaintBallSkin(const BallLook& look, int width, int height) {
 
 std::shared_ptr<pf::Texture> BallSkin(const BallLook& look) {
     static std::unordered_map<std::string, std::shared_ptr<pf::Texture>> cache;
+    const bool unseen = SkinsUnseen();
     const std::string key = look.pattern + "|" + HexOf(look.base) + "|" + HexOf(look.accent) + "|" +
-                            std::to_string(look.number);
+                            std::to_string(look.number) + (unseen ? "|unseen" : "");
     if (auto it = cache.find(key); it != cache.end()) return it->second;
-    std::shared_ptr<pf::Texture> texture = PaintBallSkin(look).ToTexture();
+    std::shared_ptr<pf::Texture> texture = unseen ? UnseenSkin(look.base) : PaintBallSkin(look).ToTexture();
     cache.emplace(key, texture);
     return texture;
 }
@@ -479,8 +489,10 @@ std::shared_ptr<pf::Texture> BallSkin(const BallLook& look) {
 
 std::shared_ptr<pf::Texture> RiderBodySkin(const CharacterLook& look) {
     static std::unordered_map<std::string, std::shared_ptr<pf::Texture>> cache;
-    const std::string key = look.label + "|" + HexOf(look.body) + "|" + HexOf(look.accent);
+    const bool unseen = SkinsUnseen();
+    const std::string key = look.label + "|" + HexOf(look.body) + "|" + HexOf(look.accent) + (unseen ? "|unseen" : "");
     if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (unseen) return cache.emplace(key, UnseenSkin(look.body)).first->second;
     constexpr int kSize = 128;
     SkinImage image(kSize, kSize, look.body);
     for (int y = 0; y < kSize; ++y) {

@@ -2,6 +2,7 @@
 #include "data/GameConfigSO.h"
 #include "platform/anim/Animator.h"
 #include "platform/backend/HeadlessBackend.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -173,6 +174,30 @@ TEST(RiderSkins, EachLetterIsOnItsOwnBody) {
         bodies.insert(PixelHash(*RiderBodySkin(look)));
     }
     EXPECT_EQ(bodies.size(), 26u);
+}
+
+// Unwatched headless runs get one-texel skins of the main colour; a watched run later in the
+// same process still gets the painted ones, and each kind stays cached apart.
+TEST(BallSkins, UnwatchedRunsSkipThePaintButWatchedOnesStillPaint) {
+    BallLook look;
+    look.pattern = "stars";
+    look.base = Color(0.2f, 0.4f, 0.6f, 1.f);
+    look.accent = Color(1.f, 0.9f, 0.2f, 1.f);
+    CharacterLook rider = *Config().Alphabet(EnumAt<ItemId>(0));
+    pf::App::SetSkipUnseenWork(true);
+    const std::shared_ptr<pf::Texture> unseen = BallSkin(look), unseenRider = RiderBodySkin(rider);
+    const std::shared_ptr<pf::Texture> again = BallSkin(look);
+    pf::App::SetSkipUnseenWork(false);
+    const std::shared_ptr<pf::Texture> seen = BallSkin(look), seenRider = RiderBodySkin(rider);
+    ASSERT_TRUE(unseen && seen && unseenRider && seenRider);
+    EXPECT_EQ(unseen, again);
+    EXPECT_EQ(unseen->Width() * unseen->Height(), 1);
+    EXPECT_EQ(unseen->Pixels(), (std::vector<uint8_t>{51, 102, 153, 255}));
+    EXPECT_EQ(unseenRider->Width() * unseenRider->Height(), 1);
+    const SkinImage painted = PaintBallSkin(look);
+    EXPECT_EQ(seen->Width(), painted.Width());
+    EXPECT_EQ(seen->Height(), painted.Height());
+    EXPECT_GT(seenRider->Width(), 1);
 }
 
 TEST_F(Models, TrailsTakeTheirBallsColourAndFadeOut) {
