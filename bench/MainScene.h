@@ -4,6 +4,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "scenes/GameSystems.h"
 #include "scenes/SceneList.h"
 
@@ -27,6 +28,7 @@ void InMainScene(benchmark::State& state, Before&& beforeLoad, Body&& body) {
         pf::Engine engine;
         pf::HeadlessBackend backend(engine);
         pf::App::SetSkipUnseenWork(true);  // as the headless program runs
+        pf::Random::Seed(1);               // the same levels every run, as `--seed 1` plays them
         auto systems = std::make_unique<scenes::GameSystems>(engine, folder, scenes::Device::Headless);
         if (systems->Ok()) {
             scenes::RegisterAll(engine);
