@@ -117,9 +117,14 @@ void AutoplayDirector::TryStart(PlayerCon& player) {
     current_.level = data.level;
     current_.map = levels->level;
     current_.ending = map->endType;
-    planner_ = map->record ? LanePlanner(*map->record, map->Track()) : LanePlanner();
-    sections_ = map->record ? SectionPlanner(*map->record, map->Track(), player.playerBall ? player.playerBall->StartScore() : 1)
-                            : SectionPlanner();
+    // A start tap that did not take is tried again on the same map: its plans stand.
+    const int startScore = player.playerBall ? player.playerBall->StartScore() : 1;
+    if (plannedMap_.Get() != map || plannedStartScore_ != startScore) {
+        planner_ = map->record ? LanePlanner(*map->record, map->Track()) : LanePlanner();
+        sections_ = map->record ? SectionPlanner(*map->record, map->Track(), startScore) : SectionPlanner();
+        plannedMap_ = map;
+        plannedStartScore_ = startScore;
+    }
     cursor_ = TrackCursor(&map->Track());
     lane_ = 0.f;
     player_ = &player;

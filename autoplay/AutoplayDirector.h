@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+class MapInstance;
+
 class PlayerBonusState;
 class PlayerCon;
 
@@ -80,6 +82,8 @@ private:
     int idleFrames_ = 0;
     LanePlanner planner_;
     SectionPlanner sections_;
+    pf::Ref<const MapInstance> plannedMap_;  // the map the plans were made for
+    int plannedStartScore_ = 0;
     TrackCursor cursor_;
     std::vector<MovingThing> enemies_;
     AutoplayResult current_;

@@ -45,8 +45,9 @@ int LanePlanner::AfterGate(ScoreHandleType type, int operand, int score) {
 
 LanePlanner::LanePlanner(const MapRecord& map, const PathSamples& track) {
     if (track.Empty()) return;
+    const PathIndex index(&track);
     const auto place = [&](TrackThing thing, const pf::Vec3& position) {
-        const PathProjection p = Project(track, position);
+        const PathProjection p = Project(index, position);
         thing.along = p.along;
         thing.side = p.side;
         things_.push_back(thing);
@@ -212,35 +213,23 @@ LaneChoice LanePlanner::Choose(float along, float current, int score, int startS
 }
 
 void TrackCursor::Update(const pf::Vec3& point) {
-    if (!track_ || track_->Empty()) return;
-    const std::vector<pf::Vec3>& pts = track_->points;
+    if (!index_ || index_->SegmentCount() == 0) return;
+    const PathSamples& track = *index_->Path();
+    const size_t segments = index_->SegmentCount();
     // Runs only move forward a few samples a frame; a jump (a sub-road's exit) is found by widening.
     const size_t from = segment_ > 4 ? segment_ - 4 : 0;
     for (size_t window = 32;; window *= 4) {
-        const size_t to = std::min(pts.size() - 1, segment_ + window);
-        float best = std::numeric_limits<float>::infinity();
-        size_t bestSegment = segment_;
-        float bestT = 0.f;
-        for (size_t i = from; i < to; ++i) {
-            const pf::Vec3 ab = pts[i + 1] - pts[i];
-            const float len2 = glm::dot(ab, ab);
-            const float t = len2 > 1e-12f ? std::clamp(glm::dot(point - pts[i], ab) / len2, 0.f, 1.f) : 0.f;
-            const pf::Vec3 q = pts[i] + ab * t;
-            const float d2 = glm::dot(point - q, point - q);
-            if (d2 < best) {
-                best = d2;
-                bestSegment = i;
-                bestT = t;
-            }
-        }
+        const size_t to = std::min(segments, segment_ + window);
+        SegmentPlace best = index_->Nearest(point, from, to);
+        if (!(best.dist2 < std::numeric_limits<float>::infinity())) best = {segment_, 0.f, best.dist2};
         // Done when the nearest place is near and not at the window's far end (the run may be past it).
-        const bool atEdge = bestSegment + 2 >= to;
-        if ((best < 25.f && !atEdge) || to == pts.size() - 1) {
-            segment_ = bestSegment;
-            along_ = track_->distance[bestSegment] + (track_->distance[bestSegment + 1] - track_->distance[bestSegment]) * bestT;
+        const bool atEdge = best.segment + 2 >= to;
+        if ((best.dist2 < 25.f && !atEdge) || to == segments) {
+            segment_ = best.segment;
+            along_ = track.distance[best.segment] + (track.distance[best.segment + 1] - track.distance[best.segment]) * best.t;
             break;
         }
     }
-    const PathFrame f = FrameAt(*track_, along_);
+    const PathFrame f = FrameAt(track, along_);
     side_ = glm::dot(point - f.position, f.right);
 }

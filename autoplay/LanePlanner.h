@@ -4,8 +4,10 @@
 // the side position to steer to: good orbs in, red orbs, hazards and balls too big to eat out, the
 // better half of each gate.
 #include "runner/maps/MapRecord.h"
+#include "runner/maps/PathIndex.h"
 #include "runner/maps/TrackPath.h"
 
+#include <memory>
 #include <vector>
 
 struct TrackThing {
@@ -83,14 +85,16 @@ private:
 // so each step costs a few samples instead of the whole track.
 class TrackCursor {
 public:
-    explicit TrackCursor(const PathSamples* track = nullptr) : track_(track) {}
+    // Copies share the track's index (probes start from a cursor's place).
+    explicit TrackCursor(const PathSamples* track = nullptr)
+        : index_(track ? std::make_shared<const PathIndex>(track) : nullptr) {}
     // The arc length and side offset of `point` near the last place.
     void Update(const pf::Vec3& point);
     float Along() const { return along_; }
     float Side() const { return side_; }
 
 private:
-    const PathSamples* track_;
+    std::shared_ptr<const PathIndex> index_;
     size_t segment_ = 0;
     float along_ = 0.f;
     float side_ = 0.f;

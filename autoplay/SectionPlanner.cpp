@@ -2,6 +2,7 @@
 
 #include "autoplay/LanePlanner.h"
 #include "runner/maps/MapObjectInfo.h"
+#include "runner/maps/PathIndex.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,11 +14,12 @@ constexpr float kEntranceReach = 1.8f;  // half the usual entrance width: aim in
 
 SectionPlanner::SectionPlanner(const MapRecord& map, const PathSamples& track, int startScore) {
     if (track.Empty()) return;
+    const PathIndex index(&track);
     for (const SubPathData& s : map.subPathList) {
         if (!s.IsHalfPath || s.path.size() < 3 || s.path.size() % 3 != 0) continue;
         const PathSamples road = SampleBezier(s.transform.position, s.path, 10);
         Entrance e;
-        const PathProjection at = Project(track, s.transform.position);
+        const PathProjection at = Project(index, s.transform.position);
         e.along = at.along;
         // Over the entrance but inside the steering range: its near edge, a little in.
         const float nearEdge = std::fabs(at.side) - std::min(kEntranceReach, s.colliderWidth * 0.5f);
@@ -36,7 +38,7 @@ SectionPlanner::SectionPlanner(const MapRecord& map, const PathSamples& track, i
     for (const MapObjectData& o : map.mapObjectDatas) {
         const MapObjectKind kind = GetMapObjectInfo(o.mapObjectType).kind;
         if (kind == MapObjectKind::TripathStart || kind == MapObjectKind::TripathSwitch || kind == MapObjectKind::TripathEnd)
-            markers.push_back({Project(track, o.position).along, &o});
+            markers.push_back({Project(index, o.position).along, &o});
     }
     std::sort(markers.begin(), markers.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [along, o] : markers) {
@@ -50,13 +52,13 @@ SectionPlanner::SectionPlanner(const MapRecord& map, const PathSamples& track, i
         }
     }
     if (const auto& s = map.startShittyPath) {
-        const float from = Project(track, s->startMarker.position).along;
+        const float from = Project(index, s->startMarker.position).along;
         if (s->isPingPong && !s->checkPointList.empty() && s->jumpPointList.size() == s->checkPointList.size()) {
             for (size_t k = 0; k < s->checkPointList.size(); ++k)
-                hops_.push_back({Project(track, s->checkPointList[k]).along, Project(track, s->jumpPointList[k]).side});
+                hops_.push_back({Project(index, s->checkPointList[k]).along, Project(index, s->jumpPointList[k]).side});
             hopping_ = Span{from - 4.f, hops_.back().along + 1.f};
         } else if (!s->isPingPong && s->endMarker) {
-            bridge_ = Span{from - 6.f, Project(track, s->endMarker->position).along};
+            bridge_ = Span{from - 6.f, Project(index, s->endMarker->position).along};
         }
     }
 }

@@ -147,30 +147,34 @@ pf::Vec3 EulerAt(const PathSamples& path, float s) {
 }
 
 PathProjection Project(const PathSamples& path, const pf::Vec3& point) {
-    PathProjection best;
-    if (path.points.empty()) return best;
-    float bestDist2 = INFINITY;
-    float bestAlong = 0.0f;
-    for (size_t i = 0; i + 1 < path.points.size(); ++i) {
-        const pf::Vec3& a = path.points[i];
-        const pf::Vec3 ab = path.points[i + 1] - a;
-        const float len2 = glm::dot(ab, ab);
-        const float t = len2 > 1e-12f ? std::clamp(glm::dot(point - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-        const pf::Vec3 q = a + ab * t;
-        const float d2 = glm::dot(point - q, point - q);
-        if (d2 < bestDist2) {
-            bestDist2 = d2;
-            bestAlong = path.distance[i] + (path.distance[i + 1] - path.distance[i]) * t;
-        }
+    if (path.points.empty()) return {};
+    if (path.points.size() == 1) {
+        PathProjection one;
+        const pf::Vec3 d = point - path.points[0];
+        one.side = glm::dot(d, PathFrame{}.right);
+        one.height = glm::dot(d, PathFrame{}.up);
+        one.offset = std::sqrt(glm::dot(d, d));
+        return one;
     }
-    if (path.points.size() == 1) bestDist2 = glm::dot(point - path.points[0], point - path.points[0]);
-    const PathFrame f = FrameAt(path, bestAlong);
+    SegmentPlace best;
+    for (size_t i = 0; i + 1 < path.points.size(); ++i) {
+        const SegmentPlace here = PlaceOnSegment(path, i, point);
+        if (here.dist2 < best.dist2) best = here;
+    }
+    return ProjectionAt(path, best, point);
+}
+
+PathProjection ProjectionAt(const PathSamples& path, const SegmentPlace& place, const pf::Vec3& point) {
+    const size_t i = place.segment;
+    const float along = path.distance[i] + (path.distance[i + 1] - path.distance[i]) * place.t;
+    const PathFrame f = FrameAt(path, along);
     const pf::Vec3 d = point - f.position;
-    best.along = bestAlong;
-    best.side = glm::dot(d, f.right);
-    best.height = glm::dot(d, f.up);
-    best.offset = std::sqrt(bestDist2);
-    return best;
+    PathProjection p;
+    p.along = along;
+    p.side = glm::dot(d, f.right);
+    p.height = glm::dot(d, f.up);
+    p.offset = std::sqrt(place.dist2);
+    return p;
 }
 
 float YawDegrees(const pf::Vec3& direction) {

@@ -3,6 +3,8 @@
 // frame and projection queries that placement and checking need.
 #include "platform/core/Transform.h"
 
+#include <algorithm>
+#include <cmath>
 #include <span>
 #include <vector>
 
@@ -58,6 +60,25 @@ struct PathProjection {
     float offset = 0.0f;   // straight distance to the nearest place
 };
 PathProjection Project(const PathSamples& path, const pf::Vec3& point);
+
+// The nearest place of a point on one segment: segment i runs from points[i] to points[i + 1].
+struct SegmentPlace {
+    size_t segment = 0;
+    float t = 0.0f;         // 0..1 along the segment
+    float dist2 = INFINITY;  // squared straight distance
+};
+
+// The place on segment i nearest to `point`, as every search here works it out.
+inline SegmentPlace PlaceOnSegment(const PathSamples& path, size_t i, const pf::Vec3& point) {
+    const pf::Vec3& a = path.points[i];
+    const pf::Vec3 ab = path.points[i + 1] - a;
+    const float len2 = glm::dot(ab, ab);
+    const float t = len2 > 1e-12f ? std::clamp(glm::dot(point - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    const pf::Vec3 q = a + ab * t;
+    return {i, t, glm::dot(point - q, point - q)};
+}
+// Where the place on segment `place.segment` lies along and across the path, with its offset.
+PathProjection ProjectionAt(const PathSamples& path, const SegmentPlace& place, const pf::Vec3& point);
 
 // Level direction of travel as a yaw in degrees (0 = +Z, 90 = +X).
 float YawDegrees(const pf::Vec3& direction);
