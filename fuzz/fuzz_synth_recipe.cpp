@@ -49,12 +49,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     if (!pf::ValidateSynthRecipe(recipe).empty()) fuzz::Broken(kTarget, "a recipe that read does not validate");
+    // The deferred clip tells its length before any sample exists: it must be the rendered one's.
+    const pf::AudioClipPtr deferred = pf::Synth::Make(recipe);
     if (RenderSteps(recipe) > kMaxRenderSteps) return 0;
     const pf::AudioClip clip = pf::Synth::Render(recipe);
     if (clip.sampleRate != recipe.sampleRate || clip.channels != recipe.channels)
         fuzz::Broken(kTarget, "a clip of another rate or channel count");
-    if (clip.samples.size() % size_t(clip.channels) != 0) fuzz::Broken(kTarget, "a clip cut inside a frame");
-    for (const float s : clip.samples)
+    const std::vector<float>& samples = clip.Samples();
+    if (samples.size() != clip.Frames() * size_t(clip.channels)) fuzz::Broken(kTarget, "a clip cut inside a frame");
+    for (const float s : samples)
         if (!(s >= -1.f && s <= 1.f)) fuzz::Broken(kTarget, "a sample outside [-1, 1]");
+    if (deferred->Frames() != clip.Frames() || deferred->sampleRate != clip.sampleRate ||
+        deferred->channels != clip.channels)
+        fuzz::Broken(kTarget, "a deferred clip of another length than its samples");
+    if (deferred->Samples() != samples) fuzz::Broken(kTarget, "a deferred clip renders other samples");
+    if (deferred->Frames() != clip.Frames()) fuzz::Broken(kTarget, "a deferred clip's length changed on rendering");
     return 0;
 }
