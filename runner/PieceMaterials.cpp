@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <unordered_map>
 
@@ -25,10 +26,37 @@ std::unordered_map<std::string, std::shared_ptr<pf::Material>>& Materials() {
     return materials;
 }
 
+// The same colour asked for again (every piece of a kind asks for its few colours) finds its
+// material by the exact values, without printing the key.
+struct ExactKey {
+    char kind;
+    float r, g, b, a, glow;
+    bool operator==(const ExactKey& o) const {
+        return kind == o.kind && std::memcmp(&r, &o.r, 5 * sizeof(float)) == 0;
+    }
+};
+struct ExactHash {
+    size_t operator()(const ExactKey& k) const {
+        uint32_t bits[5];
+        std::memcpy(bits, &k.r, sizeof bits);
+        size_t h = size_t(k.kind);
+        for (const uint32_t b : bits) h = h * 0x9E3779B97F4A7C15ull ^ b;
+        return h;
+    }
+};
+
+std::shared_ptr<pf::Material>& Slot(const char* kind, const Color& c, float glow) {
+    static std::unordered_map<ExactKey, std::shared_ptr<pf::Material>*, ExactHash> exact;
+    const ExactKey key{kind[0], c.r, c.g, c.b, c.a, glow};
+    std::shared_ptr<pf::Material>*& slot = exact[key];
+    if (!slot) slot = &Materials()[Key(kind, c, glow)];  // map nodes stay put
+    return *slot;
+}
+
 }  // namespace
 
 std::shared_ptr<pf::Material> Solid(const Color& color, float glow) {
-    auto& m = Materials()[Key("solid", color, glow)];
+    auto& m = Slot("solid", color, glow);
     if (!m) {
         m = pf::Material::Create(color, true);
         m->emission = pf::Vec3(color) * glow;
@@ -46,7 +74,7 @@ std::shared_ptr<pf::Material> OwnGlass(const Color& color) {
 }
 
 std::shared_ptr<pf::Material> Glass(const Color& color) {
-    auto& m = Materials()[Key("glass", color, 0.f)];
+    auto& m = Slot("glass", color, 0.f);
     if (!m) m = OwnGlass(color);
     return m;
 }

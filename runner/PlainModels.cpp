@@ -8,6 +8,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TrailRenderer.h"
 
+#include <map>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -15,6 +16,14 @@
 namespace {
 
 constexpr float kLegLength = 0.3f;
+
+// The plain models' shapes never change once made: one mesh of each, shared by every copy.
+std::shared_ptr<pf::Mesh> SharedMesh(float radius, float height, bool capsule) {
+    static std::map<std::tuple<float, float, bool>, std::shared_ptr<pf::Mesh>> meshes;
+    auto& mesh = meshes[{radius, height, capsule}];
+    if (!mesh) mesh = capsule ? pf::Mesh::Capsule(radius, height) : pf::Mesh::Sphere(radius);
+    return mesh;
+}
 
 pf::GameObject* Part(const char* name, pf::Transform* parent, std::shared_ptr<pf::Mesh> mesh,
                      std::shared_ptr<pf::Material> material, const pf::Vec3& at) {
@@ -101,7 +110,7 @@ void AddPlainRiderStates(pf::Animator& animator) {
 pf::GameObject* BuildPlainBall(const BallLook* look) {
     pf::GameObject* ball = pf::GameObject::Create("PlainBall");
     const pf::Vec4 color = look ? look->base : pf::Vec4(0.95f, 0.85f, 0.2f, 1.f);
-    ball->AddComponent<pf::MeshRenderer>(pf::Mesh::Sphere(0.5f), pf::Material::Create(color));
+    ball->AddComponent<pf::MeshRenderer>(SharedMesh(0.5f, 0.f, false), pf::Material::Create(color));
     ball->AddComponent<pf::SphereCollider>(0.5f)->SetTrigger(true);
     return ball;
 }
@@ -114,15 +123,15 @@ pf::GameObject* BuildPlainRider(const CharacterLook* look) {
 
     pf::GameObject* rider = pf::GameObject::Create("PlainRider");
     pf::Transform* root = rider->GetTransform();
-    Part("Body", root, pf::Mesh::Capsule(0.22f, 0.7f), body, {0.f, kLegLength + 0.35f, 0.f});
-    Part("Head", root, pf::Mesh::Sphere(0.2f), accent, {0.f, kLegLength + 0.85f, 0.f});
+    Part("Body", root, SharedMesh(0.22f, 0.7f, true), body, {0.f, kLegLength + 0.35f, 0.f});
+    Part("Head", root, SharedMesh(0.2f, 0.f, false), accent, {0.f, kLegLength + 0.85f, 0.f});
     // Limbs hang from their joints, so a rotation swings them.
     for (const auto& [name, x, y, length] : {std::tuple{"ArmL", -0.3f, kLegLength + 0.6f, 0.4f},
                                              std::tuple{"ArmR", 0.3f, kLegLength + 0.6f, 0.4f},
                                              std::tuple{"LegL", -0.1f, kLegLength, kLegLength},
                                              std::tuple{"LegR", 0.1f, kLegLength, kLegLength}}) {
         pf::GameObject* joint = Part(name, root, nullptr, nullptr, {x, y, 0.f});
-        Part("Limb", joint->GetTransform(), pf::Mesh::Capsule(0.07f, length), accent, {0.f, -length * 0.5f, 0.f});
+        Part("Limb", joint->GetTransform(), SharedMesh(0.07f, length, true), accent, {0.f, -length * 0.5f, 0.f});
     }
     AddPlainRiderStates(*rider->AddComponent<pf::Animator>());
     return rider;

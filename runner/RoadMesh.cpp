@@ -1,5 +1,6 @@
 #include "runner/RoadMesh.h"
 
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -74,6 +75,13 @@ Vec3 Normal(const PathFrame& f, const Vec2& n) { return glm::normalize(f.right *
 
 }  // namespace
 
+size_t RoadPieceCount(const PathSamples& path) {
+    if (path.Empty() || path.Length() <= 0.f) return 0;
+    const int steps = std::max(1, int(std::ceil(path.Length() / kRoadStep)));
+    const int stepsPerPiece = std::max(1, int(kRoadPieceLength / kRoadStep));
+    return size_t((steps + stepsPerPiece - 1) / stepsPerPiece);
+}
+
 std::vector<std::shared_ptr<pf::Mesh>> BuildRoadMeshes(const PathSamples& path, const RoadLook& look,
                                                        const RoadShape& shape) {
     std::vector<std::shared_ptr<pf::Mesh>> meshes;
@@ -120,7 +128,10 @@ std::shared_ptr<pf::Material> RoadMaterial() {
 pf::GameObject* BuildRoad(pf::Transform* parent, const std::string& name, const PathSamples& path,
                           const RoadLook& look, const RoadShape& shape) {
     pf::GameObject* root = pf::GameObject::Create(name, parent);
-    const std::vector<std::shared_ptr<pf::Mesh>> meshes = BuildRoadMeshes(path, look, shape);
+    // An unwatched headless run draws no road: the same pieces, with no surface to draw.
+    const bool unseen = pf::App::SkipsUnseenWork();
+    const std::vector<std::shared_ptr<pf::Mesh>> meshes =
+        unseen ? std::vector<std::shared_ptr<pf::Mesh>>(RoadPieceCount(path)) : BuildRoadMeshes(path, look, shape);
     for (size_t i = 0; i < meshes.size(); ++i) {
         pf::GameObject* piece = pf::GameObject::Create("Piece " + std::to_string(i), root->GetTransform());
         piece->AddComponent<pf::MeshRenderer>(meshes[i], RoadMaterial());

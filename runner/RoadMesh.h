@@ -28,6 +28,8 @@ inline constexpr float kRoadPieceLength = 60.f;  // units per mesh
 // The meshes of the road along `path` (vertex-coloured; draw them with RoadMaterial()).
 std::vector<std::shared_ptr<pf::Mesh>> BuildRoadMeshes(const PathSamples& path, const RoadLook& look,
                                                        const RoadShape& shape);
+// How many meshes BuildRoadMeshes cuts the road along `path` into.
+size_t RoadPieceCount(const PathSamples& path);
 // The shared material of every road: lit, white, tinted by the meshes' vertex colours.
 std::shared_ptr<pf::Material> RoadMaterial();
 // One object per mesh under a new object named `name` under `parent`; returns that object.

@@ -1,5 +1,6 @@
 #include "platform/render/ParticleSystem.h"
 
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
@@ -43,7 +44,10 @@ void ParticleSystem::OnEnable() {
     }
 }
 
+// Nobody sees an unwatched headless run's particles: its systems keep their cycles (playing,
+// looping, stopping as ever) but make and move none.
 void ParticleSystem::OnLateUpdate() {
+    if (App::SkipsUnseenWork()) particles_.clear();
     const TimeState& t = Time();
     Simulate(useUnscaledTime ? t.unscaledDeltaTime : t.deltaTime);
 }
@@ -63,6 +67,7 @@ void ParticleSystem::Stop(bool clearParticles) {
 void ParticleSystem::Clear() { particles_.clear(); }
 
 void ParticleSystem::Emit(int count) {
+    if (App::SkipsUnseenWork()) return;
     if (particles_.capacity() < size_t(std::max(maxParticles, 0))) particles_.reserve(size_t(std::max(maxParticles, 0)));
     const Mat4 emitter = Owner() ? GetTransform()->LocalToWorld() : Mat4(1.f);
     for (int i = 0; i < count && int(particles_.size()) < maxParticles; ++i) Spawn(emitter);

@@ -1,5 +1,6 @@
 #include "platform/render/TrailRenderer.h"
 
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 
@@ -14,7 +15,11 @@ bool TrailRenderer::IsVisible() const { return !IsDestroyPending() && Owner() &&
 // from where it was.
 void TrailRenderer::OnEnable() { Clear(); }
 
-void TrailRenderer::OnLateUpdate() { Sample(Time().time); }
+// An unwatched headless run draws no trails, so it records no points.
+void TrailRenderer::OnLateUpdate() {
+    if (App::SkipsUnseenWork()) points_.clear();
+    else Sample(Time().time);
+}
 
 void TrailRenderer::Clear() { points_.clear(); }
 

@@ -128,13 +128,17 @@ TEST(Program, AutoplayPrintsTheSameLinesForTheSameSeed) {
     EXPECT_EQ(lines[3].rfind("numroll: frames=", 0), 0u);
 }
 
-// Headless runs skip what only makes pixels; the bot's lines must not change for it.
+// Headless runs skip what only makes pixels (UI drawing, ball and rider skins, road meshes,
+// particles, trails); the bot's lines must not change for it. Six levels take in all three
+// endings, the creatures of the kick-ball ending and the new-ball pop-up with its model.
 TEST(Program, AutoplayPlaysTheSameWithoutTheHeadlessShortcuts) {
-    const ProgramRun fast = RunNumroll("--headless --autoplay 3 --seed 1 2>/dev/null");
-    const ProgramRun full = RunNumroll("--headless --autoplay 3 --seed 1 2>/dev/null", "NUMROLL_FULL_FRAMES=1");
+    const ProgramRun fast = RunNumroll("--headless --autoplay 6 --seed 1 2>/dev/null");
+    const ProgramRun full = RunNumroll("--headless --autoplay 6 --seed 1 2>/dev/null", "NUMROLL_FULL_FRAMES=1");
     EXPECT_EQ(fast.exitCode, 0);
     EXPECT_EQ(full.exitCode, 0);
-    EXPECT_NE(fast.out.find("level=2 "), std::string::npos) << fast.out;
+    EXPECT_NE(fast.out.find("level=5 "), std::string::npos) << fast.out;
+    for (const char* ending : {"ending=Original", "ending=EnemyBall", "ending=KickBall"})
+        EXPECT_NE(fast.out.find(ending), std::string::npos) << ending << " not played:\n" << fast.out;
     EXPECT_EQ(fast.out, full.out);
 }
 

@@ -1,6 +1,8 @@
 // The track's look: the content file of road colours and background themes, and the road mesh.
 #include "LevelTestUtil.h"
 
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
@@ -150,6 +152,32 @@ TEST(RoadMesh, ARoadIsAsWideAsTheLookAndCutIntoPieces) {
             EXPECT_NE(c, look.surface);  // sub-roads use the darker surface
         }
     EXPECT_TRUE(BuildRoadMeshes(PathSamples{}, look, shape).empty());
+}
+
+// Unwatched headless runs lay the same road pieces with nothing to draw on them.
+TEST(RoadMesh, UnwatchedRunsLayTheSamePiecesWithoutMeshes) {
+    RoadLook look;
+    const RoadShape shape{4.1f, false, true};
+    for (const float length : {0.5f, 59.f, 60.f, 130.f, 601.f})
+        EXPECT_EQ(RoadPieceCount(Straight(length)), BuildRoadMeshes(Straight(length), look, shape).size()) << length;
+    EXPECT_EQ(RoadPieceCount(PathSamples{}), 0u);
+
+    pf::Engine engine;
+    pf::GameObject* parent = pf::GameObject::Create("Map");
+    pf::App::SetSkipUnseenWork(true);
+    pf::GameObject* unseen = BuildRoad(parent->GetTransform(), "Road", Straight(130.f), look, shape);
+    pf::App::SetSkipUnseenWork(false);
+    pf::GameObject* seen = BuildRoad(parent->GetTransform(), "Road", Straight(130.f), look, shape);
+    ASSERT_EQ(unseen->GetTransform()->ChildCount(), 3);
+    ASSERT_EQ(seen->GetTransform()->ChildCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const auto* a = unseen->GetTransform()->Child(i)->Owner()->GetComponent<pf::MeshRenderer>();
+        const auto* b = seen->GetTransform()->Child(i)->Owner()->GetComponent<pf::MeshRenderer>();
+        ASSERT_TRUE(a && b);
+        EXPECT_EQ(a->Name(), b->Name());
+        EXPECT_EQ(a->mesh, nullptr);
+        EXPECT_NE(b->mesh, nullptr);
+    }
 }
 
 TEST_F(Levels, EveryShippedTrackIsCoveredByItsRoad) {

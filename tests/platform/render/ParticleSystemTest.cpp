@@ -1,5 +1,6 @@
 // CPU particles: emission, lifetime, play states and space.
 #include "platform/backend/HeadlessBackend.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/ParticleSystem.h"
 
@@ -34,6 +35,27 @@ TEST_F(ParticleTest, ABurstLivesItsLifetimeThenTheSystemIsDead) {
     backend.RunFrames(8);
     EXPECT_EQ(ps->ParticleCount(), 0);
     EXPECT_FALSE(ps->IsAlive());
+}
+
+// Unwatched headless runs keep the systems' cycles (what game code can ask) but no particles.
+TEST_F(ParticleTest, UnwatchedRunsKeepTheCyclesButMakeNoParticles) {
+    ps->looping = false;
+    ps->duration = 0.5f;
+    ps->emissionRate = 40.f;
+    ps->burstCount = 5;
+    App::SetSkipUnseenWork(true);
+    ps->Play();
+    ps->Emit(10);
+    EXPECT_EQ(ps->ParticleCount(), 0);
+    EXPECT_TRUE(ps->IsPlaying());
+    backend.RunFrames(20);
+    EXPECT_TRUE(ps->IsPlaying());
+    EXPECT_EQ(ps->ParticleCount(), 0);
+    backend.RunFrames(20);  // past its duration: a one-shot stops as it would with particles
+    EXPECT_FALSE(ps->IsPlaying());
+    App::SetSkipUnseenWork(false);
+    ps->Play();
+    EXPECT_EQ(ps->ParticleCount(), 5);
 }
 
 TEST_F(ParticleTest, EmissionFollowsRateBurstsAndTheParticleCap) {

@@ -1,5 +1,6 @@
 // Trails record where their object has been for `time` seconds.
 #include "platform/backend/HeadlessBackend.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/TrailRenderer.h"
 
@@ -38,6 +39,24 @@ TEST(TrailRenderer, RecordsMovementDropsOldPointsAndStopsWhenNotEmitting) {
     EXPECT_NEAR(trail->Points()[0].position.x, 5.f, 1e-5f);
     trail->Clear();
     EXPECT_TRUE(trail->Points().empty());
+}
+
+TEST(TrailRenderer, UnwatchedRunsRecordNoPoints) {
+    Engine engine;
+    HeadlessBackend backend(engine);
+    GameObject* go = GameObject::Create("Ball");
+    TrailRenderer* trail = go->AddComponent<TrailRenderer>();
+    backend.Step();
+    ASSERT_EQ(trail->Points().size(), 1u);
+    App::SetSkipUnseenWork(true);
+    for (int i = 0; i < 10; ++i) {
+        go->GetTransform()->SetPosition(Vec3(0, 0, float(i)));
+        backend.Step();
+    }
+    EXPECT_TRUE(trail->Points().empty());
+    App::SetSkipUnseenWork(false);
+    backend.Step();
+    EXPECT_EQ(trail->Points().size(), 1u);
 }
 
 TEST(TrailRenderer, ComingBackStartsAFreshTrail) {
