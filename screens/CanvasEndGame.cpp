@@ -38,12 +38,6 @@ BallId CanvasEndGame::GetCurrentTargetUnlockBall() {
     return gameData ? Catalogue::GetCurrentTargetUnlockBall(*gameData) : Catalogue::kNoBall;
 }
 
-int CanvasEndGame::MultiplierAt(float p, int x1, int x2) {
-    if (p < float(x1)) return 5;
-    if (p < float(x2)) return 3;
-    return 2;
-}
-
 void CanvasEndGame::OnOpenCanvas() {
     UICanvas::OnOpenCanvas();
     gameData = kit::Record();
@@ -61,42 +55,14 @@ void CanvasEndGame::OnOpenCanvas() {
 
     pf::Time().timeScale = 1.f;
     if (pf::Animator* anim = pointerAnim.Get()) anim->SetEnabled(true);
-    kit::Show(nothanksButton, false);
-    IsPopup = false;
-
-    curLightTween.Kill();
-    curLightTween = kit::SpinForever(lightTrans, kLightSeconds);
-
-    kit::Show(moneyMultipleObject, false);
-    if (moneyEarnedText) moneyEarnedText->SetText("0");
+    ResetForOpening();
 
     const LevelManager* levels = LevelManager::Ins();
     earnedMoney = levels ? levels->EarnedMoney : 0;
     finalBonus = Payout::FinalBonus(gameData->incomeMoneyValue, earnedMoney);
     gameData->money = Payout::AddMoney(gameData->money, finalBonus);
     pf::Log::Info("CanvasEndGame: paid " + std::to_string(finalBonus) + ", money " + std::to_string(gameData->money));
-
-    if (progress.hasTarget) {
-        kit::Show(BlockPanel, true);
-        kit::Show(ImageObject, true);
-        kit::Show(ShadowObject, true);
-        kit::Show(ProgressText, true);
-        UpdateBallImage();
-        percentFrom_ = progress.fromPercent;
-        percentTo_ = progress.percent;
-        CalculatePercent();
-        ShowNoThanksAfter(kNoThanksWithBall);
-    } else {
-        kit::Show(ImageObject, false);
-        kit::Show(ShadowObject, false);
-        kit::Show(ProgressText, false);
-        const pf::Ref<CanvasEndGame> self(this);
-        Timer::Schedule(this, kUnblockWithoutBall, [self] {
-            if (CanvasEndGame* s = self.Get()) kit::Show(s->BlockPanel, false);
-        });
-        ShowNoThanksAfter(kNoThanksWithoutBall);
-        UpdateMoneyEarned();
-    }
+    ShowReward(progress);
 
     gameData->level += 1;
     if (LevelManager* lm = LevelManager::Ins()) gameData->curLevelPrefabs = lm->GetLevel();
@@ -110,20 +76,16 @@ void CanvasEndGame::OnOpenCanvas() {
 }
 
 void CanvasEndGame::OnCloseCanvas() {
-    UICanvas::OnCloseCanvas();
-    curLightTween.Kill();
-    StopRoutine(noThanksTask_);
-    noThanksTask_ = {};
+    CanvasEndLevel::OnCloseCanvas();
     if (assignedCam_) kit::ReleaseModelCamera();
     assignedCam_ = false;
 }
 
-void CanvasEndGame::ShowNoThanksAfter(float seconds) {
-    StopRoutine(noThanksTask_);
-    const pf::Ref<CanvasEndGame> self(this);
-    noThanksTask_ = Timer::Schedule(this, seconds, [self] {
-        if (CanvasEndGame* s = self.Get()) kit::Show(s->nothanksButton, true);
-    });
+void CanvasEndGame::ShowProgressGroup(bool shown) {
+    kit::Show(ImageObject, shown);
+    kit::Show(ShadowObject, shown);
+    kit::Show(ProgressText, shown);
+    if (shown) UpdateBallImage();
 }
 
 void CanvasEndGame::UpdateBallImage() {
@@ -144,96 +106,9 @@ void CanvasEndGame::UnlockHandle() {
     // Catalogue::CompleteLevel has already earned the ball (HardLock → Lock) and restarted the count.
 }
 
-void CanvasEndGame::CalculatePercent() {
-    const int from = std::min(percentFrom_, 100);
-    const int per = std::min(percentTo_, 100);
-    const pf::Ref<CanvasEndGame> self(this);
-    percentTween_.Kill();
-    fillTween_.Kill();
-    if (per >= 100) {
-        kit::Show(percentage, false);
-        kit::Show(BlockPanel, false);
-    } else {
-        kit::Show(percentage, true);
-        if (percentage) percentage->SetText(std::to_string(from) + "%");
-        percentTween_ = pf::Tween::Float(float(from), float(per), kProgressSeconds, [self](float v) {
-                            CanvasEndGame* s = self.Get();
-                            if (s && s->percentage) s->percentage->SetText(std::to_string(int(std::lround(v))) + "%");
-                        })
-                            .SetEase(pf::Ease::OutQuad)
-                            .SetTarget(Owner())
-                            .OnComplete([self] {
-                                if (CanvasEndGame* s = self.Get()) kit::Show(s->BlockPanel, false);
-                            });
-    }
-    if (per >= Catalogue::kUnlockPercent) UnlockHandle();
-
-    SetFill(float(from) / 100.f);
-    const bool unlocks = per >= Catalogue::kUnlockPercent;
-    fillTween_ = pf::Tween::Float(float(from) / 100.f, float(per) / 100.f, kProgressSeconds, [self](float v) {
-                     if (CanvasEndGame* s = self.Get()) s->SetFill(v);
-                 })
-                     .SetTarget(Owner())
-                     .OnComplete([self, unlocks] {
-                         CanvasEndGame* s = self.Get();
-                         if (!s) return;
-                         if (!unlocks) {
-                             s->UpdateMoneyEarned();
-                             return;
-                         }
-                         s->IsPopup = true;
-                         if (UIManager* ui = UIManager::Ins()) ui->OpenUI(UICanvasID::Popup);
-                         s->StartRoutine(s->WaitForPopupThenCount());
-                     });
-}
-
-pf::Routine CanvasEndGame::WaitForPopupThenCount() {
-    co_await pf::WaitWhile{[this] { return IsPopup; }};
-    UpdateMoneyEarned();
-}
-
 void CanvasEndGame::UpdateMoneyEarned() {
     if (!gameData) return;
-    if (moneyMultipleText) moneyMultipleText->SetText("x " + Payout::IncomeText(gameData->incomeMoneyValue));
-    const pf::Ref<CanvasEndGame> self(this);
-    earnedTween_.Kill();
-    auto show = [self](float v) {
-        CanvasEndGame* s = self.Get();
-        if (s && s->moneyEarnedText) s->moneyEarnedText->SetText(std::to_string(int(v)));
-    };
-    earnedTween_ = pf::Tween::Float(0.f, float(earnedMoney), kCountSeconds, show)
-                       .SetEase(pf::Ease::OutSine)
-                       .SetTarget(Owner())
-                       .OnComplete([self, show] {
-                           CanvasEndGame* s = self.Get();
-                           if (!s || !s->gameData) return;
-                           if (s->moneyEarnedText) s->moneyEarnedText->SetText(std::to_string(s->earnedMoney));
-                           if (s->gameData->incomeMoneyValue == 0) return;
-                           kit::Show(s->moneyMultipleObject, true);
-                           s->earnedTween_ = pf::Tween::Float(float(s->earnedMoney), float(s->finalBonus), kCountSeconds, show)
-                                                 .SetDelay(kCountSeconds)
-                                                 .SetTarget(s->Owner())
-                                                 .OnComplete([self] {
-                                                     CanvasEndGame* e = self.Get();
-                                                     if (e && e->moneyEarnedText)
-                                                         e->moneyEarnedText->SetText(std::to_string(e->finalBonus));
-                                                 });
-                       });
-}
-
-int CanvasEndGame::GetMultipler() {
-    pos = pointer ? std::abs(pointer->AnchoredPosition().x) : 0.f;
-    return MultiplierAt(pos, maxX1, maxX2);
-}
-
-void CanvasEndGame::UpdateMoneyClaimText() {
-    if (moneyClaimText) moneyClaimText->SetText(std::to_string(moneyBonus));
-}
-
-void CanvasEndGame::OnUpdate() {
-    const std::int64_t bonus = std::int64_t(GetMultipler()) * finalBonus;
-    moneyBonus = int(std::min<std::int64_t>(bonus, Payout::kMaxMoney));
-    UpdateMoneyClaimText();
+    CountUp(earnedMoney, gameData->incomeMoneyValue != 0, Payout::IncomeText(gameData->incomeMoneyValue));
 }
 
 void CanvasEndGame::OnClickClaimButton() {

@@ -1,7 +1,9 @@
 #include "snowbrawl/CanvasEndGameSnowbrawl2.h"
 
 #include "base/Timer.h"
+#include "data/Catalogue.h"
 #include "data/DataManager.h"
+#include "data/Payout.h"
 #include "monetization/AdCalls.h"
 #include "monetization/CheckAdsReward.h"
 #include "platform/core/GameObject.h"
@@ -13,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "runner/PlayerCon.h"
 #include "shell/AudioManager.h"
 #include "shell/CanvasFlashScreen.h"
 #include "shell/GameManager.h"
@@ -23,8 +26,6 @@
 #include "snowbrawl/CanvasGameplaySnowbrawl.h"
 #include "snowbrawl/LevelManagerSnowbrawl.h"
 
-#include <cmath>
-#include <sstream>
 
 namespace {
 
@@ -43,44 +44,14 @@ void SetShown(pf::GameObject* go, bool on) {
     if (go) go->SetActive(on);
 }
 
-// The first ball still hard-locked, or the number of balls when none is.
-BallId NextBallToUnlock(const GameData& data) {
-    for (int i = 0; i < EnumCount<BallId>(); ++i)
-        if (data.ballState.Get(BallId(i), BallState::HardLock) == BallState::HardLock) return BallId(i);
-    return BallId(EnumCount<BallId>());
-}
-
-std::string Shortest(float v) {
-    std::ostringstream s;
-    s << v;
-    return s.str();
-}
-
-void CountUp(pf::Text* text, int from, int to, float seconds, pf::TweenHandle& handle, std::function<void()> done = {}) {
-    handle.Kill();
-    if (!text) {
-        if (done) done();
-        return;
-    }
-    handle = pf::Tween::Float(float(from), float(to), seconds, [text](float v) { text->SetText(std::to_string(int(std::lround(v)))); })
-                 .SetEase(pf::Ease::OutSine)
-                 .SetTarget(text->Owner());
-    if (done) handle.OnComplete(std::move(done));
-}
-
 }  // namespace
 
-int CanvasEndGameSnowbrawl2::UnlockPercent(int levelsPlayed, int gap) {
-    if (gap <= 0) return 100;
-    return int(std::nearbyint(double(levelsPlayed) / double(gap) * 100.0));  // halves to even
+CanvasEndGameSnowbrawl2::CanvasEndGameSnowbrawl2() {
+    maxX1 = 70;
+    maxX2 = 200;
 }
 
-int CanvasEndGameSnowbrawl2::GetMultipler() const {
-    const float pos = pointer ? std::fabs(pointer->AnchoredPosition().x) : 0.f;
-    if (pos < float(maxX1)) return 5;
-    if (pos < float(maxX2)) return 3;
-    return 2;
-}
+int CanvasEndGameSnowbrawl2::UnlockPercent(int levelsPlayed, int gap) { return Catalogue::UnlockPercent(levelsPlayed, gap); }
 
 void CanvasEndGameSnowbrawl2::ShowTitle() {
     const LevelManagerSnowbrawl* level = LevelManagerSnowbrawl::Instance.Get();
@@ -94,7 +65,6 @@ void CanvasEndGameSnowbrawl2::OnOpenCanvas() {
     UICanvas::OnOpenCanvas();
     leaving_ = false;
     claimed = false;
-    IsPopup = false;
     const pf::Ref<CanvasEndGameSnowbrawl2> self(this);
     if (AdCalls::CheckShowAds()) {
         if (GameManager* game = GameManager::Ins()) game->PauseGame();
@@ -106,24 +76,15 @@ void CanvasEndGameSnowbrawl2::OnOpenCanvas() {
         ShowTitle();
     }
     GameData* data = Record();
-    if (data) {
-        ++data->baseUnlockLevel;
-        data->unlockTarget = NextBallToUnlock(*data);
-    }
-    SetShown(nothanksButton, false);
-    if (lightTf) {
-        light_.Kill();
-        light_ = pf::Tween::LocalRotate(lightTf, pf::Vec3(0.f, 0.f, 360.f), 5.f, pf::RotateMode::Add)
-                     .SetEase(pf::Ease::Linear)
-                     .SetLoops(-1, pf::LoopType::Incremental);
-    }
-    SetShown(moneyMultipleObject, false);
-    if (moneyEarnedText) moneyEarnedText->SetText("0");
+    BallProgress progress;  // nothing to show without a record
+    if (data) progress = Catalogue::CompleteLevel(*data, AdCalls::BallUnlockGap());
+    ResetForOpening();
 
     // Read before paying: the payment is itself a money change the level manager counts.
     earned_ = LevelManagerSnowbrawl::InstanceExist() ? LevelManagerSnowbrawl::Instance.Get()->EarnedMoney : 0;
-    income = float(data ? data->incomeMoneyValue : 0) * 0.05f + 1.f;
-    finalBonus = int(std::floor(income * float(earned_)));
+    const int incomeLevel = data ? data->incomeMoneyValue : 0;
+    income = PlayerCon::IncomeFor(incomeLevel);
+    finalBonus = Payout::FinalBonus(incomeLevel, earned_);
     if (DataManager* manager = DataManager::Ins()) manager->ChangeMoney(finalBonus);
 
     if (pointer) {
@@ -136,15 +97,7 @@ void CanvasEndGameSnowbrawl2::OnOpenCanvas() {
                      .SetLoops(-1, pf::LoopType::Yoyo)
                      .SetTarget(p->Owner());
     }
-
-    const bool ballLeft = data && int(data->unlockTarget) < EnumCount<BallId>();
-    SetShown(progressGroup, ballLeft);
-    const float noThanksAfter = ballLeft ? kNoThanksWithBall : kNoThanksWithoutBall;
-    nothanksTask_ = Timer::Schedule(this, noThanksAfter, [self] {
-        if (CanvasEndGameSnowbrawl2* s = self.Get()) SetShown(s->nothanksButton, true);
-    });
-    if (ballLeft) Progress();
-    else UpdateMoneyEarned();
+    ShowReward(progress);
 
     // Shown again over the arena: the screen's models draw with the model camera, and the match
     // screen goes.
@@ -156,74 +109,15 @@ void CanvasEndGameSnowbrawl2::OnOpenCanvas() {
     if (UIManager* ui = UIManager::Ins()) ui->CloseUI(UICanvasID::GameplaySnowbrawl);
 }
 
-void CanvasEndGameSnowbrawl2::Progress() {
-    GameData* data = Record();
-    if (!data) return;
-    const int gap = AdCalls::BallUnlockGap();
-    int per = UnlockPercent(data->baseUnlockLevel, gap);
-    const int from = std::min(UnlockPercent(data->baseUnlockLevel - 1, gap), 100);
-    if (per >= 100) {
-        per = 100;
-        if (percentage) percentage->Owner()->SetActive(false);
-    } else if (percentage) {
-        pf::Text* text = percentage;
-        pf::Tween::Float(float(from), float(per), kProgressSeconds, [text](float v) { text->SetText(std::to_string(int(std::lround(v))) + "%"); })
-            .SetEase(pf::Ease::OutQuad)
-            .SetTarget(text->Owner());
-    }
-    const bool unlocks = per >= kUnlockPercent;
-    if (unlocks) {
-        data->baseUnlockLevel = 0;
-        data->ballState.Set(data->unlockTarget, BallState::Lock);
-    }
-    const pf::Ref<CanvasEndGameSnowbrawl2> self(this);
-    // When the fill ends: the new ball's popup first (when the game has it), then the count-up.
-    auto next = [self, unlocks] {
-        CanvasEndGameSnowbrawl2* s = self.Get();
-        if (!s) return;
-        UIManager* ui = UIManager::Ins();
-        if (!unlocks || !ui || !ui->UICanvasReferenceDict.count(UICanvasID::Popup)) {
-            s->UpdateMoneyEarned();
-            return;
-        }
-        s->IsPopup = true;
-        ui->OpenUI(UICanvasID::Popup);
-        s->StartRoutine(s->WaitForPopupThenCount());
-    };
-    if (!ballFill) {
-        next();
-        return;
-    }
-    pf::Image* fill = ballFill;
-    fill_ = pf::Tween::Float(float(from) / 100.f, float(per) / 100.f, kProgressSeconds, [fill](float v) { fill->fillAmount = v; })
-                .SetTarget(fill->Owner())
-                .OnComplete(std::move(next));
-}
+void CanvasEndGameSnowbrawl2::ShowProgressGroup(bool shown) { SetShown(progressGroup, shown); }
 
-pf::Routine CanvasEndGameSnowbrawl2::WaitForPopupThenCount() {
-    co_await pf::WaitWhile{[this] { return IsPopup; }};
-    UpdateMoneyEarned();
+void CanvasEndGameSnowbrawl2::SetFill(float fraction) {
+    if (ballFill) ballFill->fillAmount = fraction;
 }
 
 void CanvasEndGameSnowbrawl2::UpdateMoneyEarned() {
-    if (moneyMultipleText) moneyMultipleText->SetText("x " + Shortest(income));
-    const int earned = earned_;
     const GameData* data = Record();
-    const bool withIncome = data && data->incomeMoneyValue != 0;
-    const pf::Ref<CanvasEndGameSnowbrawl2> self(this);
-    CountUp(moneyEarnedText, 0, earned, kCountSeconds, count_, [self, withIncome, earned] {
-        CanvasEndGameSnowbrawl2* s = self.Get();
-        if (!s || !withIncome) return;
-        SetShown(s->moneyMultipleObject, true);
-        Timer::Schedule(s, kCountSeconds, [self, earned] {
-            if (CanvasEndGameSnowbrawl2* t = self.Get()) CountUp(t->moneyEarnedText, earned, t->finalBonus, kCountSeconds, t->count_);
-        });
-    });
-}
-
-void CanvasEndGameSnowbrawl2::OnUpdate() {
-    moneyBonus = GetMultipler() * finalBonus;
-    if (moneyClaimText) moneyClaimText->SetText(std::to_string(moneyBonus));
+    CountUp(earned_, data && data->incomeMoneyValue != 0, Shortest(income));
 }
 
 void CanvasEndGameSnowbrawl2::OnClickClaimButton() {
@@ -270,12 +164,6 @@ void CanvasEndGameSnowbrawl2::ChangeToHome() {
     });
 }
 
-void CanvasEndGameSnowbrawl2::OnCloseCanvas() {
-    UICanvas::OnCloseCanvas();
-    light_.Kill();
-    StopRoutine(nothanksTask_);
-}
-
 UICanvas* CanvasEndGameSnowbrawl2::Template() {
     pf::Canvas* canvas = ui::MakeCanvas("CanvasEndGameSnowbrawl2", kSortOrder);
     auto* screen = canvas->Owner()->AddComponent<CanvasEndGameSnowbrawl2>();
@@ -287,7 +175,7 @@ UICanvas* CanvasEndGameSnowbrawl2::Template() {
     pf::Image* light = ui::MakeIcon(canvas, "\xE2\x9C\xB9", Vec2(900.f), Vec4(1.f, 0.9f, 0.5f, 0.35f));  // ✹
     light->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(0.f, 330.f), Vec2(900.f));
     light->raycastTarget = false;
-    screen->lightTf = light->GetTransform();
+    screen->lightTrans = light->GetTransform();
 
     ui::TextLook titleLook;
     titleLook.size = 120.f;

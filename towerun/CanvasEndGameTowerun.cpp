@@ -1,7 +1,9 @@
 #include "towerun/CanvasEndGameTowerun.h"
 
 #include "base/Timer.h"
+#include "data/Catalogue.h"
 #include "data/DataManager.h"
+#include "data/Payout.h"
 #include "monetization/AdCalls.h"
 #include "monetization/CheckAdsReward.h"
 #include "platform/core/Engine.h"
@@ -23,7 +25,6 @@
 #include "towerun/LevelManagerTowerun.h"
 #include "towerun/TowerunAnalytics.h"
 
-#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -42,45 +43,20 @@ void Sound(SoundType type) {
     if (AudioManager* audio = AudioManager::Ins()) audio->PlaySound(type);
 }
 
-std::string Shortest(float v) {
-    char buffer[32];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, v);
-    return std::string(buffer, result.ptr);
-}
-
-// Counts whole numbers from `from` to `to` into `text`.
-void CountUp(pf::Text* text, int from, int to, float seconds, pf::Ease ease, std::function<void()> done = {},
-             const std::string& suffix = "") {
-    if (!text) {
-        if (done) done();
-        return;
-    }
-    pf::TweenHandle t = pf::Tween::Float(float(from), float(to), seconds, [text, suffix](float v) {
-                            text->SetText(std::to_string(int(std::lround(v))) + suffix);
-                        })
-                            .SetEase(ease)
-                            .SetTarget(text->Owner());
-    if (done) t.OnComplete(std::move(done));
-}
-
 }  // namespace
 
-int CanvasEndGameTowerun::FinalBonus(float income, int earned) { return int(std::floor(income * float(earned))); }
-
-int CanvasEndGameTowerun::Percent(int played, int gap) {
-    if (gap <= 0) return 100;  // a gap of 0 or less means no progress to show: the ball is due
-    return int(std::nearbyint(double(played) / double(gap) * 100.0));  // default rounding: halves to even
+CanvasEndGameTowerun::CanvasEndGameTowerun() {
+    maxX1 = 90;
+    maxX2 = 250;
 }
+
+int CanvasEndGameTowerun::Percent(int played, int gap) { return Catalogue::UnlockPercent(played, gap); }
 
 bool CanvasEndGameTowerun::CheckShowAds() { return AdCalls::CheckShowAds(); }
 
 BallId CanvasEndGameTowerun::GetCurrentTargetUnlockBall() {
     const GameData* data = Record();
-    for (int i = 0; data && i < EnumCount<BallId>(); ++i) {
-        const BallState* state = data->ballState.Find(EnumAt<BallId>(i));
-        if (state && *state == BallState::HardLock) return EnumAt<BallId>(i);
-    }
-    return BallId(EnumCount<BallId>());
+    return data ? Catalogue::GetCurrentTargetUnlockBall(*data) : Catalogue::kNoBall;
 }
 
 void CanvasEndGameTowerun::OnOpenCanvas() {
@@ -94,43 +70,19 @@ void CanvasEndGameTowerun::OnOpenCanvas() {
             if (GameManager* game = GameManager::Ins()) game->UnpauseGame();
         });
     }
-    data->baseUnlockLevel += 1;
-    data->unlockTarget = GetCurrentTargetUnlockBall();
+    const BallProgress progress = Catalogue::CompleteLevel(*data, AdCalls::BallUnlockGap());
     data->towerun_LevelIndex += 1;  // the next scene load builds the next level
 
     pf::Time().timeScale = 1.f;
     if (pointerAnim.IsActive()) pointerAnim.Play();
-    if (nothanksButton) nothanksButton->SetActive(false);
-    IsPopup = false;
     goingHome = false;
-    if (lightTrans)
-        curLightTween = pf::Tween::LocalRotate(lightTrans->GetTransform(), pf::Vec3(0.f, 0.f, 360.f), kLightSeconds,
-                                               pf::RotateMode::Add)
-                            .SetEase(pf::Ease::Linear)
-                            .SetLoops(-1, pf::LoopType::Incremental);
-    if (moneyMultipleObject) moneyMultipleObject->SetActive(false);
-    if (moneyEarnedText) moneyEarnedText->SetText("0");
+    ResetForOpening();
 
     const LevelManagerTowerun* levels = LevelManagerTowerun::Instance.Get();
-    const int earned = levels ? levels->EarnedMoney : 0;
-    const PlayerCon* player = PlayerCon::Ins();
-    finalBonus = FinalBonus(player ? player->Income() : PlayerCon::IncomeFor(data->incomeMoneyValue), earned);
-    data->money += finalBonus;
-
-    if (int(data->unlockTarget) < EnumCount<BallId>()) {
-        if (BlockPanel) BlockPanel->SetActive(true);
-        CalculatePercent();
-        ShowNoThanksAfter(kNoThanksWithProgress);
-    } else {
-        if (ImageObject) ImageObject->SetActive(false);
-        if (ProgressText) ProgressText->SetActive(false);
-        if (pf::GameObject* block = BlockPanel)
-            Timer::Schedule(this, kBlockPanelWithout, [ref = pf::Ref<pf::GameObject>(block)] {
-                if (pf::GameObject* b = ref.Get()) b->SetActive(false);
-            });
-        ShowNoThanksAfter(kNoThanksWithout);
-        UpdateMoneyEarned();
-    }
+    earned_ = levels ? levels->EarnedMoney : 0;
+    finalBonus = Payout::FinalBonus(data->incomeMoneyValue, earned_);
+    data->money = Payout::AddMoney(data->money, finalBonus);
+    ShowReward(progress);
 
     AdCalls::ReShowBanner();
     if (CameraManager* cams = CameraManager::Instance.Get()) {
@@ -140,108 +92,26 @@ void CanvasEndGameTowerun::OnOpenCanvas() {
     if (UIManager* ui = UIManager::Ins()) ui->CloseUI(UICanvasID::GameplayTowerun);
 }
 
-void CanvasEndGameTowerun::ShowNoThanksAfter(float seconds) {
-    pf::GameObject* button = nothanksButton;
-    if (!button) return;
-    noThanksTask_ = Timer::Schedule(this, seconds, [ref = pf::Ref<pf::GameObject>(button)] {
-        if (pf::GameObject* b = ref.Get()) b->SetActive(true);
-    });
+void CanvasEndGameTowerun::ShowProgressGroup(bool shown) {
+    if (ImageObject) ImageObject->SetActive(shown);
+    if (ProgressText) ProgressText->SetActive(shown);
 }
 
-void CanvasEndGameTowerun::CalculatePercent() {
-    GameData* data = Record();
-    if (!data) return;
-    const int gap = AdCalls::BallUnlockGap();
-    int per = Percent(data->baseUnlockLevel, gap);
-    const int from = std::min(Percent(data->baseUnlockLevel - 1, gap), 100);
-    pf::GameObject* block = BlockPanel;
-    const pf::Ref<pf::GameObject> blockRef(block);
-    if (per >= 100) {
-        per = 100;
-        if (percentage) percentage->Owner()->SetActive(false);
-        if (block) block->SetActive(false);
-    } else {
-        CountUp(percentage, from, per, kProgressSeconds, pf::Ease::OutQuad, [blockRef] {
-            if (pf::GameObject* b = blockRef.Get()) b->SetActive(false);
-        }, "%");
-    }
-    const bool unlocks = float(per) >= kUnlockThreshold;
-    if (unlocks) UnlockHandle();
-    const pf::Ref<CanvasEndGameTowerun> self(this);
-    pf::Image* fill = ballImage;
-    pf::Tween::Float(float(from) / 100.f, float(per) / 100.f, kProgressSeconds, [fill](float v) {
-        if (fill) fill->fillAmount = v;
-    })
-        .SetTarget(Owner())
-        .OnComplete([self, unlocks] {
-            CanvasEndGameTowerun* s = self.Get();
-            if (!s) return;
-            UIManager* ui = UIManager::Ins();
-            // The new ball's popup, when the scene has it; its closing clears IsPopup.
-            if (!unlocks || !ui || !ui->UICanvasReferenceDict.count(UICanvasID::Popup)) {
-                s->UpdateMoneyEarned();
-                return;
-            }
-            s->IsPopup = true;
-            ui->OpenUI(UICanvasID::Popup);
-            s->StartRoutine(s->WaitForPopupThenCount());
-        });
-}
-
-pf::Routine CanvasEndGameTowerun::WaitForPopupThenCount() {
-    co_await pf::WaitWhile{[this] { return IsPopup; }};
-    UpdateMoneyEarned();
-}
-
-void CanvasEndGameTowerun::UnlockHandle() {
-    GameData* data = Record();
-    if (!data) return;
-    data->baseUnlockLevel = 0;
-    if (BallState* state = data->ballState.Find(data->unlockTarget)) *state = BallState::Lock;
+void CanvasEndGameTowerun::SetFill(float fraction) {
+    if (ballImage) ballImage->fillAmount = fraction;
 }
 
 void CanvasEndGameTowerun::UpdateMoneyEarned() {
     const GameData* data = Record();
-    const PlayerCon* player = PlayerCon::Ins();
-    const float income = player ? player->Income() : PlayerCon::IncomeFor(data ? data->incomeMoneyValue : 0);
-    if (moneyMultipleText) moneyMultipleText->SetText("x " + Shortest(income));
-    const LevelManagerTowerun* levels = LevelManagerTowerun::Instance.Get();
-    const int earned = levels ? levels->EarnedMoney : 0;
-    const int total = finalBonus;
-    const pf::Ref<CanvasEndGameTowerun> self(this);
-    CountUp(moneyEarnedText, 0, earned, kCountSeconds, pf::Ease::OutSine, [self, earned, total] {
-        CanvasEndGameTowerun* s = self.Get();
-        const GameData* d = Record();
-        if (!s || !d || d->incomeMoneyValue == 0) return;
-        if (s->moneyMultipleObject) s->moneyMultipleObject->SetActive(true);
-        pf::Tween::DelayedCall(kCountSeconds, [self, earned, total] {
-            if (CanvasEndGameTowerun* c = self.Get()) CountUp(c->moneyEarnedText, earned, total, kCountSeconds, pf::Ease::OutSine);
-        }).SetTarget(s->Owner());
-    });
-}
-
-int CanvasEndGameTowerun::GetMultipler() {
-    pos = pointer ? std::abs(pointer->AnchoredPosition().x) : 0.f;
-    if (pos < maxX1) return 5;
-    if (pos < maxX2) return 3;
-    return 2;
-}
-
-void CanvasEndGameTowerun::UpdateMoneyClaimText() {
-    if (moneyClaimText) moneyClaimText->SetText(std::to_string(moneyBonus));
-}
-
-void CanvasEndGameTowerun::OnUpdate() {
-    if (!IsOpening()) return;
-    moneyBonus = GetMultipler() * finalBonus;
-    UpdateMoneyClaimText();
+    const int level = data ? data->incomeMoneyValue : 0;
+    CountUp(earned_, level != 0, Shortest(PlayerCon::IncomeFor(level)));
 }
 
 void CanvasEndGameTowerun::OnClickClaimButton() {
     if (goingHome) return;
     Sound(SoundType::StoreItemClick);
     pointerAnim.Pause();  // the multiplier freezes where the pointer stands
-    moneyBonus = GetMultipler() * finalBonus;
+    OnUpdate();
     const int bonus = moneyBonus;
     const pf::Ref<CanvasEndGameTowerun> self(this);
     auto home = [self] {
@@ -257,7 +127,7 @@ void CanvasEndGameTowerun::OnClickClaimButton() {
 }
 
 void CanvasEndGameTowerun::PayClaim(int bonus) {
-    if (GameData* data = Record()) data->money += bonus;
+    if (GameData* data = Record()) data->money = Payout::AddMoney(data->money, bonus);
 }
 
 void CanvasEndGameTowerun::OnClickNoThanksButton() {
@@ -272,12 +142,6 @@ void CanvasEndGameTowerun::ChangeToHome() {
     Timer::Schedule(GameManagerHost(), kReloadDelay, [] {
         if (MiniGameManager* switcher = MiniGameManager::Instance.Get()) switcher->ReloadCurrentScene();
     });
-}
-
-void CanvasEndGameTowerun::OnCloseCanvas() {
-    UICanvas::OnCloseCanvas();
-    curLightTween.Kill();
-    if (noThanksTask_.IsRunning()) StopRoutine(noThanksTask_);
 }
 
 UICanvas* CanvasEndGameTowerun::Template() {
@@ -297,7 +161,7 @@ UICanvas* CanvasEndGameTowerun::Template() {
     pf::Image* light = pf::ui::MakeIcon(canvas, "\xE2\x9C\xB9", Vec2(520.f), Vec4(1.f, 0.85f, 0.3f, 0.35f));  // ✹
     light->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(0.f, 380.f), Vec2(520.f));
     light->raycastTarget = false;
-    end->lightTrans = light->Rect();
+    end->lightTrans = light->GetTransform();
     const pf::ui::Bar bar = pf::ui::MakeBar(canvas, "BallProgress", Vec2(600.f, 70.f), Vec4(0.f, 0.f, 0.f, 0.45f), pf::ui::kGreen);
     bar.track->Rect()->Place(Vec2(0.5f, 0.5f), Vec2(0.f, 380.f), Vec2(600.f, 70.f));
     end->ballImage = bar.fill;
