@@ -85,5 +85,5 @@ void BreakBlock::OnDisable() {
     if (isBigger) Feedback::PopOn(EffectType::TallBreakBolckDestroyed, at, transform);
     if (LevelManager* levels = LevelManager::Ins()) levels->AddBreakBlock(Count());
     const int money = LevelManager::BreakBlockMoney(Count(), PlayerCon::Data().incomeMoneyValue);
-    RewardFeedback::Payout(at + pf::Vec3(0.f, 1.5f, 0.f), "+" + std::to_string(money));
+    RewardFeedback::PayoutWithBall(at + pf::Vec3(0.f, 1.5f, 0.f), "+" + std::to_string(money));
 }

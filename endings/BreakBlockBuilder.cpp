@@ -110,13 +110,11 @@ void BreakBlockBuilder::Build() {
 void BreakBlockBuilder::BuildRoad() {
     const MapInstance* map = CurrentMap();
     const float length = ShootLength();
+    // Its scale as laid out, before a straight map's build folds it to nothing.
+    if (singleRoad && !singleRoadScale_) singleRoadScale_ = singleRoad->GetTransform()->LocalScale();
     if (map && map->isBeizerPath) {
-        if (singleRoad) {
-            pf::Transform* road = singleRoad->GetTransform();
-            const pf::Vec3 s = road->LocalScale();
-            road->SetLocalScale({s.x, s.y, length});
-        }
-        // Our road material has no texture tiling: its look does not stretch with the road.
+        if (singleRoad) singleRoad->GetTransform()->SetLocalScale({singleRoadScale_->x, singleRoadScale_->y, length});
+        if (roadMaterial) roadMaterial->textureTiling = RoadTiling();
         return;
     }
     const pf::Vec3 origin = transform->Position();

@@ -9,6 +9,7 @@
 #include "platform/tween/Gradient.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace pf {
@@ -23,6 +24,7 @@ public:
     static constexpr int kFlatRows = 4;       // rows 1..4 keep the first damage
     static constexpr int kTallGapMin = 6;     // normal blocks before a tall one: 6..9 (+1)
     static constexpr int kTallGapMax = 9;
+    static constexpr float kRoadTileLength = 6.f;  // units of the single road per repeat of its texture
 
     int numOfRow = 15;
     float sideOffset = 1.72f;
@@ -80,6 +82,8 @@ public:
     static int RowDamage(int row);
     // Distance from the origin to the shoot's target.
     float ShootLength() const { return frontOffset * float(numOfRow + 2); }
+    // The single road's texture tiling once stretched under the whole wall: one slab per 6 units.
+    pf::Vec2 RoadTiling() const { return pf::Vec2(1.f, ShootLength() / kRoadTileLength); }
     // The standing blocks, normal and tall (the bot looks at them).
     std::vector<BreakBlock*> Blocks() const;
 
@@ -89,4 +93,5 @@ protected:
 
 private:
     void BuildRoad();
+    std::optional<pf::Vec3> singleRoadScale_;
 };

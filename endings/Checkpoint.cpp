@@ -126,7 +126,7 @@ void Checkpoint::OnTriggerEnter(pf::Collider* other) {
     const int money = MoneyFor(Bonus());
     if (LevelManager* levels = LevelManager::Ins()) levels->EarnedMoney = money;
     EndingLinks::Call(EndingLinks::updateFakeMoneyText, money);
-    RewardFeedback::Payout(cachedTransform->Position() + pf::Vec3(0.f, 3.f, 0.f), BonusText(Bonus()));
+    RewardFeedback::PayoutWithBall(cachedTransform->Position() + pf::Vec3(0.f, 3.f, 0.f), BonusText(Bonus()));
     if (order == kLastOrder && data) data->bestDist2 = kLastOrder;
 }
 

@@ -10,14 +10,20 @@
 #include "endings/PoorCreature.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Texture.h"
 #include "platform/render/WorldText.h"
 #include "runner/PieceMaterials.h"
 #include "runner/PlainModels.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace EndingModels {
 namespace {
@@ -38,6 +44,42 @@ const Color kRail{1.f, 1.f, 1.f, 1.f};
 const Color kPurple{0.62f, 0.35f, 0.95f, 1.f};
 const Color kWood{0.55f, 0.33f, 0.16f, 1.f};
 const Color kNight{0.1f, 0.1f, 0.13f, 1.f};
+const Color kRoadSide{0.7f, 0.67f, 0.62f, 1.f};
+const Color kRoadLine{0.93f, 0.91f, 0.88f, 1.f};
+const Color kGrass{0.46f, 0.74f, 0.36f, 1.f};
+const Color kGrassLane{0.55f, 0.8f, 0.45f, 1.f};
+const Color kEmoji{1.f, 0.82f, 0.2f, 1.f};
+
+// Road tops are unlit like the track's own road: the same warm grey under every theme's light.
+std::shared_ptr<pf::Material> Flat(const Color& color) {
+    static std::vector<std::pair<Color, std::shared_ptr<pf::Material>>> made;
+    for (const auto& [c, m] : made)
+        if (c == color) return m;
+    made.emplace_back(color, pf::Material::Create(Vec4(color), false));
+    return made.back().second;
+}
+
+// One 6-unit slab of the wall's road, seen from above: white edges, a faint centre dash over the
+// slab's middle half and a darker seam where the next slab starts. u runs across the road, v along.
+std::shared_ptr<pf::Texture> RoadTile() {
+    constexpr int kW = 128, kH = 96, kEdge = 5, kDashHalf = 2;
+    std::vector<uint8_t> rgba(size_t(kW) * kH * 4);
+    const auto rgb = [](const Color& c) { return glm::u8vec3(Vec3(c) * 255.f + 0.5f); };
+    for (int row = 0; row < kH; ++row)
+        for (int x = 0; x < kW; ++x) {
+            const float v = 1.f - (float(row) + 0.5f) / float(kH);  // rows are stored top first
+            glm::u8vec3 c = rgb(kRoad);
+            if (x < kEdge || x >= kW - kEdge) c = rgb(kRail);
+            else if (std::abs(x - kW / 2) < kDashHalf && v > 0.25f && v < 0.75f) c = rgb(kRoadLine);
+            else if (row == kH - 1) c = rgb(kRoadDark);
+            uint8_t* p = &rgba[(size_t(row) * kW + size_t(x)) * 4];
+            p[0] = c.r;
+            p[1] = c.g;
+            p[2] = c.b;
+            p[3] = 255;
+        }
+    return pf::Texture::Create(kW, kH, std::move(rgba));
+}
 
 GameObject* Text(Transform* parent, const std::string& text, const Vec3& at, float size, const Vec4& color, bool faceCamera = true) {
     GameObject* go = GameObject::Create("Text", parent);
@@ -119,6 +161,60 @@ Transform* Marker(Transform* parent, const char* name, const std::string& label)
     return go->GetTransform();
 }
 
+// The creatures' emoji faces: a yellow disc facing the ball (local -z), features in front of it.
+constexpr float kEmojiHeight = 2.6f;
+constexpr float kSpinPivot = 1.f;  // the cat's middle: its flips turn about it, not about its feet
+constexpr float kFaceFront = -0.2f;
+
+GameObject* Face(Transform* parent, const char* name) {
+    GameObject* go = GameObject::Create(name, parent);
+    Part(go->GetTransform(), "Disc", Sphere(), Solid(kEmoji, 0.15f), Vec3(0.f), Vec3(0.95f, 0.95f, 0.4f));
+    return go;
+}
+
+void Eyes(Transform* face, const Vec3& size, float y) {
+    for (const float side : {-1.f, 1.f}) Part(face, "Eye", Sphere(), Solid(kNight), Vec3(side * 0.18f, y, kFaceFront), size);
+}
+
+GameObject* CalmFace(Transform* parent) {
+    GameObject* go = Face(parent, "Calm");
+    Transform* f = go->GetTransform();
+    Eyes(f, Vec3(0.1f, 0.16f, 0.06f), 0.1f);
+    // A smile: a flat bar with its ends turned up.
+    Part(f, "Mouth", Box(), Solid(kNight), Vec3(0.f, -0.2f, kFaceFront), Vec3(0.22f, 0.05f, 0.05f));
+    for (const float side : {-1.f, 1.f})
+        Part(f, "Corner", Box(), Solid(kNight), Vec3(side * 0.15f, -0.16f, kFaceFront), Vec3(0.12f, 0.05f, 0.05f),
+             Vec3(0.f, 0.f, side * 35.f));
+    return go;
+}
+
+GameObject* ScaredFace(Transform* parent) {
+    GameObject* go = Face(parent, "Scared");
+    Transform* f = go->GetTransform();
+    for (const float side : {-1.f, 1.f}) {
+        Part(f, "EyeWhite", Sphere(), Solid(kRail), Vec3(side * 0.19f, 0.12f, kFaceFront + 0.02f), Vec3(0.2f, 0.24f, 0.05f));
+        Part(f, "Pupil", Sphere(), Solid(kNight), Vec3(side * 0.19f, 0.1f, kFaceFront - 0.01f), Vec3(0.08f, 0.1f, 0.04f));
+        Part(f, "Brow", Box(), Solid(kNight), Vec3(side * 0.2f, 0.3f, kFaceFront), Vec3(0.16f, 0.04f, 0.04f), Vec3(0.f, 0.f, side * -20.f));
+    }
+    Part(f, "Mouth", Sphere(), Solid(kNight), Vec3(0.f, -0.2f, kFaceFront), Vec3(0.16f, 0.2f, 0.05f));
+    Part(f, "Sweat", Sphere(), Solid(Color(0.45f, 0.8f, 1.f, 1.f), 0.2f), Vec3(0.4f, 0.3f, kFaceFront), Vec3(0.1f, 0.16f, 0.06f));
+    return go;
+}
+
+GameObject* HitFace(Transform* parent) {
+    GameObject* go = Face(parent, "Hit");
+    Transform* f = go->GetTransform();
+    // Crossed-out eyes and a wavy mouth.
+    for (const float side : {-1.f, 1.f})
+        for (const float turn : {45.f, -45.f})
+            Part(f, "EyeCross", Box(), Solid(kNight), Vec3(side * 0.19f, 0.1f, kFaceFront), Vec3(0.2f, 0.045f, 0.045f),
+                 Vec3(0.f, 0.f, turn));
+    for (int i = 0; i < 3; ++i)
+        Part(f, "Mouth", Box(), Solid(kNight), Vec3(-0.12f + 0.12f * float(i), -0.2f, kFaceFront), Vec3(0.13f, 0.045f, 0.045f),
+             Vec3(0.f, 0.f, i % 2 ? -25.f : 25.f));
+    return go;
+}
+
 }  // namespace
 
 BreakBlock* NormalBlock() { return Block(false); }
@@ -126,24 +222,23 @@ BreakBlock* TallBlock() { return Block(true); }
 
 GameObject* WallRoadPiece() {
     GameObject* go = GameObject::Create("WallRoad");
-    Part(go->GetTransform(), "Surface", Box(), Solid(kRoad), Vec3(0.f, 0.5f - 0.5f * kRoadDepth, 0.f), Vec3(kRoadWidth, kRoadDepth, 6.f));
+    Part(go->GetTransform(), "Surface", Box(), Flat(kRoad), Vec3(0.f, 0.5f - 0.5f * kRoadDepth, 0.f), Vec3(kRoadWidth, kRoadDepth, 6.f));
     Rails(go->GetTransform(), 6.f, 0.5f);
     return go;
 }
 
 GameObject* SmallRoadPiece() {
     GameObject* go = GameObject::Create("SmallRoad");
-    Part(go->GetTransform(), "Surface", Box(), Solid(kRoad), Vec3(0.f, -0.5f * kRoadDepth, 0.f), Vec3(kRoadWidth, kRoadDepth, 4.f));
-    Part(go->GetTransform(), "Stripe", Box(), Solid(kRoadDark), Vec3(0.f, 0.005f, 1.f), Vec3(kRoadWidth - 0.6f, 0.01f, 2.f));
+    Part(go->GetTransform(), "Surface", Box(), Flat(kRoad), Vec3(0.f, -0.5f * kRoadDepth, 0.f), Vec3(kRoadWidth, kRoadDepth, 4.f));
+    Part(go->GetTransform(), "Stripe", Box(), Flat(kRoadDark), Vec3(0.f, 0.005f, 1.f), Vec3(kRoadWidth - 0.6f, 0.01f, 2.f));
     Rails(go->GetTransform(), 4.f, 0.f);
     return go;
 }
 
 GameObject* RoadPiece() {
     GameObject* go = GameObject::Create("KickRoad");
-    Part(go->GetTransform(), "Surface", Box(), Solid(Color(0.55f, 0.82f, 0.45f, 1.f)), Vec3(0.f, -0.5f * kRoadDepth, 0.f),
-         Vec3(kRoadWidth, kRoadDepth, 8.f));
-    Part(go->GetTransform(), "Lane", Box(), Solid(Color(0.62f, 0.88f, 0.52f, 1.f)), Vec3(0.f, 0.005f, 0.f), Vec3(2.2f, 0.01f, 8.f));
+    Part(go->GetTransform(), "Surface", Box(), Flat(kGrass), Vec3(0.f, -0.5f * kRoadDepth, 0.f), Vec3(kRoadWidth, kRoadDepth, 8.f));
+    Part(go->GetTransform(), "Lane", Box(), Flat(kGrassLane), Vec3(0.f, 0.005f, 0.f), Vec3(2.2f, 0.01f, 8.f));
     Rails(go->GetTransform(), 8.f, 0.f);
     return go;
 }
@@ -244,10 +339,18 @@ GameObject* Creature() {
     GameObject* jump = GameObject::Create("Jump", go->GetTransform());
     GameObject* scale = GameObject::Create("Scale", jump->GetTransform());
     GameObject* spin = GameObject::Create("Spin", scale->GetTransform());
-    spin->GetTransform()->SetLocalPosition(Vec3(0.f, 0.f, 0.f));
+    spin->GetTransform()->SetLocalPosition(Vec3(0.f, kSpinPivot, 0.f));
     creature->jumpTransform = jump->GetTransform();
     creature->scaleTransform = scale->GetTransform();
     creature->spinTransform = spin->GetTransform();
+    // The faces float over the cat's head: they hop with it but neither spin nor squash.
+    GameObject* emojis = GameObject::Create("Emoji", jump->GetTransform());
+    emojis->GetTransform()->SetLocalPosition(Vec3(0.f, kEmojiHeight, 0.f));
+    creature->emojiObjs.resize(PoorCreature::kEmojiCount);
+    creature->emojiObjs[PoorCreature::kCalmEmoji] = CalmFace(emojis->GetTransform());
+    creature->emojiObjs[PoorCreature::kScaredEmoji] = ScaredFace(emojis->GetTransform());
+    creature->emojiObjs[PoorCreature::kHitEmoji] = HitFace(emojis->GetTransform());
+    for (GameObject* face : creature->emojiObjs) face->SetActive(false);
     creature->bloodEffect = [] {
         GameObject* fx = GameObject::Create("Blood");
         Burst(fx->GetTransform(), "Drops", Vec3(0.f, 0.6f, 0.f), Vec4(0.85f, 0.08f, 0.12f, 1.f), Vec4(1.f, 0.3f, 0.3f, 1.f), 36, 6.f)->Play();
@@ -277,9 +380,14 @@ BreakBlockBuilder* BuildBreakBlockBuilder() {
     builder->tallBlock = TallBlock;
     builder->roadItem = WallRoadPiece;
 
+    // One unit long: the builder stretches it under the wall and tiles its slabs along it.
     GameObject* single = GameObject::Create("SingleRoad");
-    builder->roadMaterial = pf::Material::Create(Vec4(kRoad));
-    Part(single->GetTransform(), "Surface", Box(), builder->roadMaterial, Vec3(0.f, -0.5f * kRoadDepth, 0.5f), Vec3(kRoadWidth, kRoadDepth, 1.f));
+    builder->roadMaterial = pf::Material::Create(Vec4(1.f), false);
+    builder->roadMaterial->texture = RoadTile();
+    static const std::shared_ptr<pf::Mesh> top = pf::Mesh::Plane(pf::Vec2(1.f));
+    Part(single->GetTransform(), "Surface", top, builder->roadMaterial, Vec3(0.f, 0.f, 0.5f), Vec3(kRoadWidth, 1.f, 1.f));
+    Part(single->GetTransform(), "Body", Box(), Solid(kRoadSide), Vec3(0.f, -0.5f * kRoadDepth - 0.01f, 0.5f),
+         Vec3(kRoadWidth, kRoadDepth, 1.f));
     single->GetTransform()->SetParent(root, false);
     builder->singleRoad = single;
 
@@ -328,11 +436,32 @@ NewEnding* BuildNewEnding() {
         fw->coneAngle = 20.f;
         ending->fireworks.push_back(fw);
     }
+    // The chest camera draws the chest at the end of the kick-ball road into a texture that a
+    // screen on the launch gate shows: the player sees the goal while the track still runs.
     ending->cameraRederChestObj = GameObject::Create("ChestCamera", root);
+    auto* lens = ending->cameraRederChestObj->AddComponent<pf::Camera>();
+    lens->targetTexture = pf::RenderTexture::Create(NewEnding::kChestViewWidth, NewEnding::kChestViewHeight);
+    lens->fieldOfView = 42.f;
+    lens->farClip = 90.f;
+    lens->depth = -10;
     ending->cameraRederChestObj->SetActive(false);
 
     GameObject* gate = Arch(nullptr, "ShootBallGate", Color(0.3f, 0.85f, 0.4f, 1.f));
     Text(gate->GetTransform(), "KICK!", Vec3(0.f, 4.9f, 0.f), 1.1f, Vec4(1.f, 0.9f, 0.3f, 1.f), false);
+    // A billboard beside the road, clear of the HUD's level label at the top of the view.
+    GameObject* screen = GameObject::Create("ChestScreen", gate->GetTransform());
+    constexpr float kScreenHeight = 3.6f, kScreenCentre = 4.6f;
+    const float screenWidth = kScreenHeight * float(NewEnding::kChestViewWidth) / float(NewEnding::kChestViewHeight);
+    screen->GetTransform()->SetLocalPosition(Vec3(4.9f + 0.5f * screenWidth, kScreenCentre, 0.f));
+    Part(screen->GetTransform(), "Frame", Rounded(), Solid(kNight), Vec3(0.f, 0.f, 0.12f), Vec3(screenWidth + 0.5f, kScreenHeight + 0.5f, 0.2f));
+    Part(screen->GetTransform(), "Post", Cylinder(), Solid(kNight), Vec3(0.f, -0.5f * (kScreenCentre + 0.5f * kScreenHeight), 0.2f),
+         Vec3(0.3f, kScreenCentre - 0.5f * kScreenHeight + 0.2f, 0.3f));
+    auto picture = pf::Material::Create(Vec4(1.f), false);
+    picture->texture = lens->targetTexture;
+    picture->fog = false;
+    static const std::shared_ptr<pf::Mesh> quad = pf::Mesh::Quad(pf::Vec2(1.f));
+    GameObject* shown = Part(screen->GetTransform(), "Picture", quad, picture, Vec3(0.f), Vec3(screenWidth, kScreenHeight, 1.f));
+    ending->chestScreen = shown->GetComponent<pf::MeshRenderer>();
     gate->SetActive(false);
     gate->GetTransform()->SetParent(root, true);
     ending->shootBallGateTransform = gate->GetTransform();

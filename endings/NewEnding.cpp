@@ -136,6 +136,7 @@ void NewEnding::GenerateEndingKickBall(float distance, int roadLength, pf::Trans
                 EndPath.insert(EndPath.end(), chest->Path.begin(), chest->Path.end());
             }
         }
+    AimChestCam();
     if (lastRoadPoint) {
         const pf::Vec3 behind = lastRoadPoint->Position() - lastRoadPoint->Forward();
         for (pf::Transform* t : {shootBallGateTransform, jumpPadTransform}) {
@@ -149,6 +150,14 @@ void NewEnding::GenerateEndingKickBall(float distance, int roadLength, pf::Trans
             jumpPadTransform->SetLocalPosition(p);
         }
     }
+}
+
+void NewEnding::AimChestCam() {
+    if (!cameraRederChestObj || !chest) return;
+    const pf::Transform* c = chest->GetTransform();
+    const pf::Vec3 eye = c->TransformPoint(kChestCamOffset);
+    const pf::Vec3 at = c->TransformPoint(kChestCamLookAt);
+    cameraRederChestObj->GetTransform()->SetPositionAndRotation(eye, pf::LookRotation(glm::normalize(at - eye)));
 }
 
 void NewEnding::SpawnCreature() {

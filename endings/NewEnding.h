@@ -8,6 +8,7 @@
 #include <vector>
 
 namespace pf {
+class MeshRenderer;
 class ParticleSystem;
 }
 class ChestEnd;
@@ -24,12 +25,17 @@ public:
     static constexpr int kCreatureFreeRoads = 7;  // the last pieces of road have no creatures
     static constexpr float kCreatureStart = 24.f;
     static constexpr int kUpdateScore = 50;
+    // The chest camera's picture, and where it stands: chest-local, ahead of the chest's mouth.
+    static constexpr int kChestViewWidth = 320, kChestViewHeight = 200;
+    static inline const pf::Vec3 kChestCamOffset{0.f, 5.5f, -13.f};
+    static inline const pf::Vec3 kChestCamLookAt{0.f, 1.f, 0.f};
 
     pf::GameObject* end1 = nullptr;                 // objects of the checkpoint road
     pf::Transform* bestDistanceTransform = nullptr;  // the checkpoint road's best-distance marker
     pf::Transform* enemyBallEndPoint = nullptr;
     std::vector<pf::ParticleSystem*> fireworks;
-    pf::GameObject* cameraRederChestObj = nullptr;
+    pf::GameObject* cameraRederChestObj = nullptr;  // its Camera draws into a render texture
+    pf::MeshRenderer* chestScreen = nullptr;         // the launch gate's screen showing that texture
     pf::Transform* shootBallGateTransform = nullptr;
     pf::Transform* jumpPadTransform = nullptr;
     JumpPadNewEnd2* jumpPad = nullptr;
@@ -65,5 +71,6 @@ protected:
 
 private:
     void Place(pf::Transform* start, pf::Transform* end);
+    void AimChestCam();
     std::vector<pf::Ref<pf::GameObject>> built_;
 };

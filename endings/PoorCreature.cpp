@@ -51,18 +51,33 @@ void PoorCreature::StartIdleMotion() {
 
 void PoorCreature::SetLocalPosition(const pf::Vec3& position) { cachedTransform->SetLocalPosition(position); }
 
+void PoorCreature::ShowEmoji(int index) {
+    for (size_t i = 0; i < emojiObjs.size(); ++i)
+        if (emojiObjs[i]) emojiObjs[i]->SetActive(int(i) == index);
+}
+
+int PoorCreature::ShownEmoji() const {
+    for (size_t i = 0; i < emojiObjs.size(); ++i)
+        if (emojiObjs[i] && emojiObjs[i]->ActiveSelf()) return int(i);
+    return -1;
+}
+
 void PoorCreature::OnSpawn() {
+    ShowEmoji(kCalmEmoji);
     const AssetHolder* assets = AssetHolder::Ins();
     const GameConfigSO* config = assets ? assets->gameConfigSO : nullptr;
     pf::Transform* seat = spinTransform ? spinTransform : cachedTransform;
     if (config && config->blackCat)
         if (pf::GameObject* rider = pf::Instantiate(config->blackCat, seat)) {
             human = rider;
+            // It stands on the ground, hanging from a pivot raised to its middle.
+            if (seat != cachedTransform) rider->GetTransform()->SetLocalPosition(-seat->LocalPosition());
             if (pf::Animator* anim = rider->GetComponentInChildren<pf::Animator>(true)) anim->SetTrigger("Run");
         }
 }
 
 void PoorCreature::Activate() {
+    if (!hit_) ShowEmoji(kScaredEmoji);
     run_ = pf::Tween::LocalMove(cachedTransform, pf::Axis::Z, cachedTransform->LocalPosition().z + kRunDistance, kRunSeconds)
                .SetEase(pf::Ease::Linear);
 }
@@ -82,9 +97,18 @@ void PoorCreature::OnTriggerEnter(pf::Collider* other) {
     run_.Kill();
     Feedback::Sound(SoundType::PoorCreatureDie);
     const pf::Vec3 at = cachedTransform->Position();
-    RewardFeedback::Payout(at + pf::Vec3(0.f, 2.f, 0.f), "+" + std::to_string(kMoney), [] {
+    RewardFeedback::PayoutWithBall(at + pf::Vec3(0.f, 2.f, 0.f), "+" + std::to_string(kMoney), [] {
         if (const LevelManager* manager = LevelManager::Ins())
             EndingLinks::Call(EndingLinks::updateFakeMoneyText, manager->EarnedMoney);
     });
     if (pf::GameObject* rider = human.Get()) rider->SetActive(false);
+    ShowEmoji(kHitEmoji);
+    if (size_t(kHitEmoji) < emojiObjs.size() && emojiObjs[kHitEmoji]) {
+        pf::GameObject* face = emojiObjs[kHitEmoji];
+        pf::Tween::LocalMove(face->GetTransform(), pf::Axis::Y, face->GetTransform()->LocalPosition().y + kHitEmojiRise, kHitEmojiSeconds)
+            .SetEase(pf::Ease::OutQuad)
+            .OnComplete([ref = pf::Ref<pf::GameObject>(face)] {
+                if (pf::GameObject* f = ref.Get()) f->SetActive(false);
+            });
+    }
 }

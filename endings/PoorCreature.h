@@ -1,6 +1,8 @@
 #pragma once
 // One of the creatures running down the kick-ball ending's road. It hops, spins and squashes on
-// the spot until the ending starts, then runs ahead; the ball that hits it earns 2 coins.
+// the spot until the ending starts, then runs ahead; the ball that hits it earns 2 coins. An
+// emoji over its head says how it feels: calm while it waits, scared once it runs, knocked out
+// when hit (that one rises and goes).
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
 #include "platform/core/Template.h"
@@ -17,6 +19,10 @@ public:
     static constexpr int kMoney = 2;
     static constexpr float kRunDistance = 30.f;
     static constexpr float kRunSeconds = 5.f;
+    // emojiObjs, in this order.
+    static constexpr int kCalmEmoji = 0, kScaredEmoji = 1, kHitEmoji = 2, kEmojiCount = 3;
+    static constexpr float kHitEmojiRise = 1.2f;
+    static constexpr float kHitEmojiSeconds = 0.8f;
 
     pf::Template<pf::GameObject> bloodEffect;
     pf::Transform* jumpTransform = nullptr;
@@ -33,6 +39,9 @@ public:
     void OnSpawn();
     void Activate();
     bool IsHit() const { return hit_; }
+    // Shows emojiObjs[index] alone (none for an index out of range); ShownEmoji answers it, -1 for none.
+    void ShowEmoji(int index);
+    int ShownEmoji() const;
 
 protected:
     void OnCreate() override;

@@ -3,13 +3,20 @@
 #include "endings/EndingLinks.h"
 #include "endings/PopTextDisplayer.h"
 #include "platform/core/GameObject.h"
+#include "runner/PlayerCon.h"
 
 void RewardFeedback::Payout(const pf::Vec3& at, const std::string& label, std::function<void()> onArrive) {
     if (RewardFeedback* feedback = Ins()) feedback->Show(at, label);
     EndingLinks::Call(EndingLinks::flyReward, at, std::move(onArrive));
 }
 
-void RewardFeedback::Show(const pf::Vec3& at, const std::string& label) {
+void RewardFeedback::PayoutWithBall(const pf::Vec3& at, const std::string& label, std::function<void()> onArrive) {
+    PlayerCon* player = PlayerCon::Ins();
+    if (RewardFeedback* feedback = Ins()) feedback->Show(at, label, player ? player->transform : nullptr);
+    EndingLinks::Call(EndingLinks::flyReward, at, std::move(onArrive));
+}
+
+void RewardFeedback::Show(const pf::Vec3& at, const std::string& label, pf::Transform* rideWith) {
     const double now = pf::Time().time;
     PopTextDisplayer* free = nullptr;
     for (Slot& slot : displayers_)
@@ -28,6 +35,7 @@ void RewardFeedback::Show(const pf::Vec3& at, const std::string& label) {
         free->plusFont.size = size;
         displayers_.push_back({free, now + duration});
     }
+    free->transform->SetParent(rideWith ? rideWith : GetTransform(), false);
     free->transform->SetPosition(at);
     free->PopLabel(label);
 }
