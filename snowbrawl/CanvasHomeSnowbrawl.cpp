@@ -30,61 +30,19 @@ GameData* Record() {
     return data ? &data->gameData : nullptr;
 }
 
-void Move(pf::RectTransform* rt, float x) { rt->SetAnchoredPosition(Vec2(x, rt->AnchoredPosition().y)); }
-
 }  // namespace
 
-bool CanvasHomeSnowbrawl::CHeckAlphaUnlockable() {
+int CanvasHomeSnowbrawl::LevelIndex() const {
     const GameData* data = Record();
-    if (!data) return false;
-    for (int i = 0; i < EnumCount<ItemId>(); ++i)
-        if (data->itemState.Get(ItemId(i), ItemState::Lock) == ItemState::Lock) return true;
-    return false;
+    return data ? data->snowbrawl_LevelIndex : 0;
 }
 
-void CanvasHomeSnowbrawl::CheckAlphaAvailable() {
-    const GameData* data = Record();
-    const bool show = data && data->money >= AdCalls::RandomCost() && CHeckAlphaUnlockable();
-    if (AlphaNotify) AlphaNotify->SetActive(show);
-}
+int CanvasHomeSnowbrawl::RandomCost() const { return AdCalls::RandomCost(); }
 
 void CanvasHomeSnowbrawl::OnOpenCanvas() {
-    UICanvas::OnOpenCanvas();
+    CanvasHomeMiniGame::OnOpenCanvas();
     starting_ = false;
-    const GameData* data = Record();
-    if (levelTMP) levelTMP->SetText("等级." + std::to_string((data ? data->snowbrawl_LevelIndex : 0) + 1));
     if (startObj) startObj->SetActive(true);
-    if (handRT) {
-        handTween_.Kill();
-        Move(handRT, kHandFromX);
-        pf::RectTransform* hand = handRT;
-        handTween_ = pf::Tween::To([hand] { return hand->AnchoredPosition().x; }, [hand](float x) { Move(hand, x); }, kHandToX,
-                                   kHandSeconds)
-                         .SetEase(pf::Ease::InOutSine)
-                         .SetLoops(-1, pf::LoopType::Yoyo)
-                         .SetTarget(hand->Owner());
-    }
-    CheckAlphaAvailable();
-}
-
-void CanvasHomeSnowbrawl::OnCloseCanvas() {
-    UICanvas::OnCloseCanvas();
-    handTween_.Kill();
-}
-
-void CanvasHomeSnowbrawl::ButtonSettings() {
-    if (GameManager* game = GameManager::Ins()) game->PauseGame();
-    if (UIManager* ui = UIManager::Ins()) ui->OpenUI(UICanvasID::Setting);
-}
-
-void CanvasHomeSnowbrawl::ButtonHumanShop() {
-    if (UIManager* ui = UIManager::Ins()) ui->OpenUI(UICanvasID::AlphabetShop);
-    if (AudioManager* audio = AudioManager::Ins()) audio->PlaySound(SoundType::StoreClick);
-    Close();
-}
-
-void CanvasHomeSnowbrawl::ButtonBack() {
-    if (MiniGameManager* switcher = MiniGameManager::Instance.Get()) switcher->ChangeScene(Scene::Game);
 }
 
 void CanvasHomeSnowbrawl::ButtonStart() {
@@ -93,20 +51,9 @@ void CanvasHomeSnowbrawl::ButtonStart() {
     if (GameData* data = Record()) SnowbrawlEvents::GameStart(*data);
     if (GameManagerSnowbrawl* game = GameManagerSnowbrawl::Ins.Get()) game->StartGame();
     if (startObj) startObj->SetActive(false);
-    const pf::Ref<CanvasHomeSnowbrawl> self(this);
-    if (!shopRT) {
-        Close();
-        return;
-    }
-    pf::RectTransform* shop = shopRT;
-    const float to = shop->AnchoredPosition().x - kShopSlide;
-    shopTween_ = pf::Tween::To([shop] { return shop->AnchoredPosition().x; }, [shop](float x) { Move(shop, x); }, to,
-                               kShopSlideSeconds)
-                     .SetEase(pf::Ease::Linear)
-                     .SetTarget(shop->Owner())
-                     .OnComplete([self] {
-                         if (CanvasHomeSnowbrawl* home = self.Get()) home->Close();
-                     });
+    SlideShopAway([self = pf::Ref<CanvasHomeSnowbrawl>(this)] {
+        if (CanvasHomeSnowbrawl* home = self.Get()) home->Close();
+    });
 }
 
 UICanvas* CanvasHomeSnowbrawl::Template() {
@@ -146,7 +93,7 @@ UICanvas* CanvasHomeSnowbrawl::Template() {
     tapText->Rect()->Place(Vec2(0.5f, 0.f), Vec2(0.f, 40.f), Vec2(800.f, 100.f));
     tapText->raycastTarget = false;
     pf::Image* hand = ui::MakeIcon(start->GetComponent<pf::RectTransform>(), "\xE2\x96\xB2", Vec2(110.f));  // ▲, the finger
-    hand->Rect()->Place(Vec2(0.5f, 1.f), Vec2(kHandFromX, -90.f), Vec2(150.f));
+    hand->Rect()->Place(Vec2(0.5f, 1.f), Vec2(kHandFrom, -90.f), Vec2(150.f));
     hand->raycastTarget = false;
     home->handRT = hand->Rect();
     home->startObj = start;

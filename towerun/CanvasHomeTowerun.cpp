@@ -31,56 +31,14 @@ GameData* Record() {
     return data ? &data->gameData : nullptr;
 }
 
-void Click(SoundType sound) {
-    if (AudioManager* audio = AudioManager::Ins()) audio->PlaySound(sound);
-}
-
 }  // namespace
 
-void CanvasHomeTowerun::OnOpenCanvas() {
-    UICanvas::OnOpenCanvas();
+int CanvasHomeTowerun::LevelIndex() const {
     const GameData* data = Record();
-    if (levelTMP) levelTMP->SetText("等级." + std::to_string((data ? data->towerun_LevelIndex : 0) + 1));
-    handTween_.Kill();
-    if (handRT) {
-        pf::RectTransform* hand = handRT;
-        hand->SetAnchoredPosition(Vec2(kHandFrom, hand->AnchoredPosition().y));
-        handTween_ = pf::Tween::To([hand] { return hand->AnchoredPosition().x; },
-                                   [hand](float x) { hand->SetAnchoredPosition(Vec2(x, hand->AnchoredPosition().y)); }, kHandTo,
-                                   kHandSeconds)
-                         .SetEase(pf::Ease::InOutSine)
-                         .SetLoops(-1, pf::LoopType::Yoyo)
-                         .SetTarget(hand);
-    }
-    CheckAlphaAvailable();
+    return data ? data->towerun_LevelIndex : 0;
 }
 
-void CanvasHomeTowerun::OnCloseCanvas() {
-    UICanvas::OnCloseCanvas();
-    handTween_.Kill();
-}
-
-bool CanvasHomeTowerun::CHeckAlphaUnlockable() {
-    const GameData* data = Record();
-    if (!data) return false;
-    for (int i = 0; i < EnumCount<ItemId>(); ++i) {
-        const ItemState* state = data->itemState.Find(EnumAt<ItemId>(i));
-        if (state && *state == ItemState::Lock) return true;
-    }
-    return false;
-}
-
-void CanvasHomeTowerun::CheckAlphaAvailable() {
-    const GameData* data = Record();
-    const int cost = AdCalls::RandomCost();
-    const bool show = data && data->money >= cost && CHeckAlphaUnlockable();
-    if (AlphaNotify) AlphaNotify->SetActive(show);
-}
-
-void CanvasHomeTowerun::ButtonSettings() {
-    if (GameManager* game = GameManager::Ins()) game->PauseGame();
-    if (UIManager* ui = UIManager::Ins()) ui->OpenUI(UICanvasID::Setting);
-}
+int CanvasHomeTowerun::RandomCost() const { return AdCalls::RandomCost(); }
 
 void CanvasHomeTowerun::ButtonStart() {
     if (started) return;  // one run per scene load
@@ -88,34 +46,13 @@ void CanvasHomeTowerun::ButtonStart() {
     if (GameData* data = Record()) TowerunAnalytics::SendStart(data->towerun_LevelIndex, data->levelCheckPointStart_1);
     if (PlayerCon* player = PlayerCon::Ins()) player->StartStackRunner();
     if (startObj) startObj->SetActive(false);
-    auto finish = [self = pf::Ref<CanvasHomeTowerun>(this)] {
+    SlideShopAway([self = pf::Ref<CanvasHomeTowerun>(this)] {
         CanvasHomeTowerun* home = self.Get();
         if (!home) return;
         home->Close();
         if (UIManager* ui = UIManager::Ins())
             if (auto* hud = ui->OpenUI<CanvasGameplayTowerun>(UICanvasID::GameplayTowerun)) hud->OnStartRunning();
-    };
-    if (!shopRT) {
-        finish();
-        return;
-    }
-    pf::RectTransform* shop = shopRT;
-    pf::Tween::To([shop] { return shop->AnchoredPosition().x; },
-                  [shop](float x) { shop->SetAnchoredPosition(Vec2(x, shop->AnchoredPosition().y)); },
-                  shop->AnchoredPosition().x - kShopSlide, kShopSlideSeconds)
-        .SetEase(pf::Ease::Linear)
-        .SetTarget(shop)
-        .OnComplete(finish);
-}
-
-void CanvasHomeTowerun::ButtonHumanShop() {
-    if (UIManager* ui = UIManager::Ins()) ui->OpenUI(UICanvasID::AlphabetShop);
-    Click(SoundType::StoreClick);
-    Close();
-}
-
-void CanvasHomeTowerun::ButtonBack() {
-    if (MiniGameManager* switcher = MiniGameManager::Instance.Get()) switcher->ChangeScene(Scene::Game);
+    });
 }
 
 UICanvas* CanvasHomeTowerun::Template() {
