@@ -31,7 +31,8 @@ asan: deps
 	cmake --build --preset asan
 	ctest --preset asan
 
-# 1,000 autoplayed levels in one process; peak RSS after 100 and after 1,000 must stay within 10 %.
+# 1,000 autoplayed levels in one process; peak RSS after 100 and after 1,000 must stay within 10 %,
+# and under 40 MB (LIMIT_MB).
 soak: deps all
 	scripts/soak build/numroll
 

@@ -53,6 +53,11 @@ void Path::Clear() {
     ups_.clear();
 }
 
+size_t Path::StorageBytes() const {
+    return points_.capacity() * sizeof(Vec3) + knots_.capacity() * sizeof(float) + samples_.capacity() * sizeof(Sample) +
+           positions_.capacity() * sizeof(Vec3) + ups_.capacity() * sizeof(Vec3);
+}
+
 bool Path::Build(PathType type, const Vec3& start, std::span<const Vec3> waypoints, int resolution) {
     Clear();
     if (!CheckLayout(type, waypoints.size()).empty()) return false;

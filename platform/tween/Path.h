@@ -26,6 +26,7 @@ public:
     // Reuses the tables' storage, so rebuilding a pooled path does not allocate once warm.
     bool Build(PathType type, const Vec3& start, std::span<const Vec3> waypoints, int resolution = kDefaultPathResolution);
     void Clear();
+    size_t StorageBytes() const;  // what the tables hold on to, used or not
 
     bool Empty() const { return samples_.empty(); }
     PathType Type() const { return type_; }

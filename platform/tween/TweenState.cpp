@@ -152,7 +152,12 @@ float Distance(const TweenState& t) {
 }  // namespace
 
 void TweenState::Reset() {
-    // Keep the vectors' storage: a recycled tween should not allocate again.
+    // Keep the vectors' storage: a recycled tween should not allocate again. A long path's tables
+    // go, though: any pooled record may run the next path, and over a long run every record
+    // would come to hold the longest path's storage.
+    constexpr size_t kKeptPathBytes = 4096;
+    if (path.StorageBytes() > kKeptPathBytes) path = pf::Path();
+    if (waypoints.capacity() > kKeptPathBytes / sizeof(Vec3)) waypoints = {};
     std::vector<Vec3> keepWaypoints = std::move(waypoints);
     std::vector<Vec3> keepShake = std::move(shakeKeys);
     std::vector<SequenceItem> keepItems = std::move(items);

@@ -5,6 +5,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Texture.h"
 #include "runner/models/SkinTexture.h"
 
 #include <cstdio>
@@ -31,13 +32,16 @@ std::shared_ptr<pf::Mesh> BallMesh() {
 }
 
 std::shared_ptr<pf::Material> BallMaterial(const BallLook& look) {
-    static std::unordered_map<const pf::Texture*, std::shared_ptr<pf::Material>> materials;
+    // One material per skin while a ball shows it (the material holds the skin).
+    static std::unordered_map<uint64_t, std::weak_ptr<pf::Material>> materials;
     std::shared_ptr<pf::Texture> skin = BallSkin(look);
-    if (auto it = materials.find(skin.get()); it != materials.end()) return it->second;
+    if (materials.size() > 64) std::erase_if(materials, [](const auto& entry) { return entry.second.expired(); });
+    std::weak_ptr<pf::Material>& kept = materials[skin->Id()];
+    if (std::shared_ptr<pf::Material> material = kept.lock()) return material;
     std::shared_ptr<pf::Material> material = pf::Material::Create(Color(1.f), true);
     material->texture = skin;
     material->gloss = look.pattern == "pearl" || look.pattern == "porcelain" || look.pattern == "pool" ? 0.6f : 0.3f;
-    materials.emplace(skin.get(), material);
+    kept = material;
     return material;
 }
 

@@ -408,7 +408,8 @@ void SkinImage::StampText(const std::string& text, float u, float v, float heigh
         }
 }
 
-std::shared_ptr<pf::Texture> SkinImage::ToTexture() const { return pf::Texture::Create(width_, height_, rgba_); }
+std::shared_ptr<pf::Texture> SkinImage::ToTexture() const& { return pf::Texture::Create(width_, height_, rgba_); }
+std::shared_ptr<pf::Texture> SkinImage::ToTexture() && { return pf::Texture::Create(width_, height_, std::move(rgba_)); }
 
 // --- sphere layout ----------------------------------------------------------------------------
 
@@ -475,24 +476,31 @@ SkinImage PaintBallSkin(const BallLook& look, int width, int height) {
 }
 
 std::shared_ptr<pf::Texture> BallSkin(const BallLook& look) {
-    static std::unordered_map<std::string, std::shared_ptr<pf::Texture>> cache;
+    // Held while some ball shows it: a long run meets every ball, and a skin is quick to paint again.
+    static std::unordered_map<std::string, std::weak_ptr<pf::Texture>> cache;
     const bool unseen = SkinsUnseen();
     const std::string key = look.pattern + "|" + HexOf(look.base) + "|" + HexOf(look.accent) + "|" +
                             std::to_string(look.number) + (unseen ? "|unseen" : "");
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    std::weak_ptr<pf::Texture>& kept = cache[key];
+    if (std::shared_ptr<pf::Texture> texture = kept.lock()) return texture;
     std::shared_ptr<pf::Texture> texture = unseen ? UnseenSkin(look.base) : PaintBallSkin(look).ToTexture();
-    cache.emplace(key, texture);
+    kept = texture;
     return texture;
 }
 
 // --- riders -----------------------------------------------------------------------------------
 
 std::shared_ptr<pf::Texture> RiderBodySkin(const CharacterLook& look) {
-    static std::unordered_map<std::string, std::shared_ptr<pf::Texture>> cache;
+    static std::unordered_map<std::string, std::weak_ptr<pf::Texture>> cache;  // as the ball skins
     const bool unseen = SkinsUnseen();
     const std::string key = look.label + "|" + HexOf(look.body) + "|" + HexOf(look.accent) + (unseen ? "|unseen" : "");
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
-    if (unseen) return cache.emplace(key, UnseenSkin(look.body)).first->second;
+    std::weak_ptr<pf::Texture>& kept = cache[key];
+    if (std::shared_ptr<pf::Texture> texture = kept.lock()) return texture;
+    if (unseen) {
+        std::shared_ptr<pf::Texture> texture = UnseenSkin(look.body);
+        kept = texture;
+        return texture;
+    }
     constexpr int kSize = 128;
     SkinImage image(kSize, kSize, look.body);
     for (int y = 0; y < kSize; ++y) {
@@ -503,7 +511,7 @@ std::shared_ptr<pf::Texture> RiderBodySkin(const CharacterLook& look) {
     // The capsule body is about 2.2 times wider around than tall per texel: squeeze the label.
     for (const float u : {0.25f, 0.75f})
         image.StampText(look.label, u, 0.62f, 0.34f, kWhite, 0.45f, Color(0.1f, 0.08f, 0.16f, 1.f), 0.08f);
-    std::shared_ptr<pf::Texture> texture = image.ToTexture();
-    cache.emplace(key, texture);
+    std::shared_ptr<pf::Texture> texture = std::move(image).ToTexture();
+    kept = texture;
     return texture;
 }

@@ -30,7 +30,8 @@ public:
     // Nothing happens when no font is available (the skin keeps its colours).
     void StampText(const std::string& text, float u, float v, float height, const Color& color,
                    float aspect = 1.f, const Color& outline = Color(0.f), float outlineWidth = 0.f);
-    std::shared_ptr<pf::Texture> ToTexture() const;
+    std::shared_ptr<pf::Texture> ToTexture() const&;
+    std::shared_ptr<pf::Texture> ToTexture() &&;  // hands its pixels over
 
 private:
     int width_, height_;
@@ -42,7 +43,7 @@ pf::Vec3 SphereDirection(int x, int y, int width, int height);
 // The texture coordinates of a direction on the unit sphere.
 pf::Vec2 SphereUv(const pf::Vec3& direction);
 
-// The skin of a ball look (cached per look content: the same look returns the same texture).
+// The skin of a ball look (cached per look content while held: the same look returns the same texture).
 // Unknown pattern names paint the base colour with an accent band and log once.
 std::shared_ptr<pf::Texture> BallSkin(const BallLook& look);
 // Paints a ball skin without the cache (tests compare patterns).

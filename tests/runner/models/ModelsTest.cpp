@@ -96,6 +96,27 @@ TEST(BallSkins, EveryContentPatternIsPaintedAndPaintingRepeats) {
     EXPECT_EQ(plain.Get(3, 1), odd.base);  // away from the equator's seam
 }
 
+TEST(BallSkins, ALookSharesOneSkinWhileHeldAndLetsItGoAfter) {
+    BallLook look = *Config().PlayerBall(BallId::DeepOcean);
+    look.base = Color(0.123f, 0.456f, 0.789f, 1.f);  // a look no other test paints
+    std::shared_ptr<pf::Texture> first = BallSkin(look);
+    ASSERT_TRUE(first);
+    EXPECT_EQ(BallSkin(look), first);
+    std::shared_ptr<pf::Material> material = BallMaterial(look);
+    EXPECT_EQ(material->texture, first);
+    EXPECT_EQ(BallMaterial(look), material);
+    const std::weak_ptr<pf::Texture> watch = first;
+    first.reset();
+    EXPECT_FALSE(watch.expired()) << "the material still shows it";
+    const std::weak_ptr<pf::Material> watchMaterial = material;
+    material.reset();
+    EXPECT_TRUE(watchMaterial.expired());
+    EXPECT_TRUE(watch.expired());
+    // Painted again on demand, the same pixels.
+    const std::shared_ptr<pf::Texture> again = BallSkin(look);
+    EXPECT_EQ(again->Pixels(), PaintBallSkin(look).ToTexture()->Pixels());
+}
+
 TEST(BallSkins, PatternsUseBothColoursOfTheirLook) {
     // A pattern that showed only one colour would make two balls of the same base look alike.
     for (const BallLook& look : Config().playerBallList) {
