@@ -2,33 +2,25 @@
 
 namespace pf {
 namespace {
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
 struct Table {
-    std::vector<Slot> slots{1};  // slot 0 stays empty
+    std::vector<HandleTable::Slot> slots{1};  // slot 0 stays empty
     std::vector<uint32_t> free;
     size_t live = 0;
 };
+// Made on first use, so objects built before main() find it.
 Table& table() {
     static Table t;
     return t;
 }
 }  // namespace
 
-Object* HandleTable::Lookup(uint32_t slot, uint32_t generation) {
-    Table& t = table();
-    if (slot == 0 || slot >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[slot];
-    return s.generation == generation ? s.object : nullptr;
-}
-
 void HandleTable::Acquire(Object* object, uint32_t& slot, uint32_t& generation) {
-    Table& t = table();
+    auto& t = table();
     if (t.free.empty()) {
         t.slots.emplace_back();
         slot = uint32_t(t.slots.size() - 1);
+        slots_ = t.slots.data();
+        count_ = t.slots.size();
     } else {
         slot = t.free.back();
         t.free.pop_back();
@@ -39,7 +31,7 @@ void HandleTable::Acquire(Object* object, uint32_t& slot, uint32_t& generation) 
 }
 
 void HandleTable::Release(uint32_t slot) {
-    Table& t = table();
+    auto& t = table();
     if (slot == 0 || slot >= t.slots.size() || !t.slots[slot].object) return;
     t.slots[slot].object = nullptr;
     ++t.slots[slot].generation;  // every outstanding Ref now reads empty

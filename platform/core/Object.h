@@ -34,10 +34,25 @@ private:
 // The process-wide table behind Ref<T>. Slot 0 is never used, so a zero handle is empty.
 class HandleTable {
 public:
-    static Object* Lookup(uint32_t slot, uint32_t generation);
+    // Inline: every Ref read goes through here.
+    static Object* Lookup(uint32_t slot, uint32_t generation) {
+        if (slot >= count_) return nullptr;
+        const Slot& s = slots_[slot];
+        return s.generation == generation ? s.object : nullptr;
+    }
     static void Acquire(Object* object, uint32_t& slot, uint32_t& generation);
     static void Release(uint32_t slot);
     static size_t LiveCount();
+
+    struct Slot {
+        Object* object = nullptr;
+        uint32_t generation = 1;
+    };
+
+private:
+    // The table's storage as it stands (it moves when the table grows); slot 0 stays empty.
+    static inline const Slot* slots_ = nullptr;
+    static inline size_t count_ = 0;
 };
 
 template <class T>
