@@ -15,6 +15,13 @@ float Wrap360(float degrees) {
     if (d >= 359.9995f) d = 0.f;
     return d;
 }
+// a · b for matrices whose last rows are (0, 0, 0, 1), as the full product sums it.
+Mat4 AffineProduct(const Mat4& a, const Mat4& b) {
+    Mat4 out;
+    for (int j = 0; j < 4; ++j) out[j] = a[0] * b[j].x + a[1] * b[j].y + a[2] * b[j].z;
+    out[3] += a[3];
+    return out;
+}
 }  // namespace
 
 Quat EulerToQuat(const Vec3& degrees) {
@@ -181,20 +188,41 @@ uint64_t Transform::Version() const {
 
 const Mat4& Transform::LocalToWorld() const {
     if (dirty_) {
-        Mat4 local = glm::translate(Mat4(1.f), localPosition_) * glm::mat4_cast(localRotation_) *
-                     glm::scale(Mat4(1.f), localScale_);
-        world_ = parent_ ? parent_->LocalToWorld() * local : local;
+        // translate · rotate · scale, written out: the rotation's columns scaled, then the place.
+        const glm::mat3 r = glm::mat3_cast(localRotation_);
+        Mat4 local(Vec4(r[0] * localScale_.x, 0.f), Vec4(r[1] * localScale_.y, 0.f), Vec4(r[2] * localScale_.z, 0.f),
+                   Vec4(localPosition_, 1.f));
+        world_ = parent_ ? AffineProduct(parent_->LocalToWorld(), local) : local;
         dirty_ = false;
+        inverseDirty_ = true;
+        rotationKept_ = false;
     }
     return world_;
 }
 
+const Mat4& Transform::WorldToLocal() const {
+    const Mat4& world = LocalToWorld();
+    if (inverseDirty_ || !inverse_) {
+        if (!inverse_) inverse_ = std::make_unique<Mat4>();
+        *inverse_ = glm::inverse(world);
+        inverseDirty_ = false;
+    }
+    return *inverse_;
+}
+
 Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
 
+// Kept only while clean: a clean transform's ancestors are clean, and any change above marks it.
 Quat Transform::Rotation() const {
+    if (!dirty_ && rotationKept_) return rotation_;
     Quat q = localRotation_;
     for (const Transform* t = parent_; t; t = t->parent_) q = t->localRotation_ * q;
-    return glm::normalize(q);
+    q = glm::normalize(q);
+    if (!dirty_) {
+        rotation_ = q;
+        rotationKept_ = true;
+    }
+    return q;
 }
 
 Vec3 Transform::LossyScale() const {
@@ -222,7 +250,7 @@ Vec3 Transform::Up() const { return Rotation() * Vec3(0, 1, 0); }
 
 Vec3 Transform::TransformPoint(const Vec3& local) const { return Vec3(LocalToWorld() * Vec4(local, 1.f)); }
 Vec3 Transform::InverseTransformPoint(const Vec3& world) const {
-    return Vec3(glm::inverse(LocalToWorld()) * Vec4(world, 1.f));
+    return Vec3(WorldToLocal() * Vec4(world, 1.f));
 }
 Vec3 Transform::TransformDirection(const Vec3& local) const { return Rotation() * local; }
 Vec3 Transform::InverseTransformDirection(const Vec3& world) const { return glm::inverse(Rotation()) * world; }

@@ -3,6 +3,7 @@
 // y up: forward = +Z, right = +X, up = +Y. Euler angles are degrees applied Z, then X, then Y.
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -75,7 +76,7 @@ public:
     void SetForward(const Vec3& direction) { SetRotation(LookRotation(direction, Vec3(0, 1, 0))); }
 
     const Mat4& LocalToWorld() const;
-    Mat4 WorldToLocal() const { return glm::inverse(LocalToWorld()); }
+    const Mat4& WorldToLocal() const;  // kept until the transform changes
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
     Vec3 TransformDirection(const Vec3& local) const;          // rotation only
@@ -107,7 +108,11 @@ private:
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};
     Vec3 localScale_{1.f};
     mutable Mat4 world_{1.f};
+    mutable std::unique_ptr<Mat4> inverse_;  // of world_, made on first use
+    mutable Quat rotation_{1.f, 0.f, 0.f, 0.f};  // world rotation, kept while the transform is clean
     mutable bool dirty_ = true;
+    mutable bool inverseDirty_ = true;
+    mutable bool rotationKept_ = false;
     mutable uint64_t version_ = 1;
     std::vector<TransformWatcher*> watchers_;
     int watchedBelow_ = 0;  // watchers on the transforms below this one

@@ -60,10 +60,17 @@ SegmentPlace PathIndex::Nearest(const pf::Vec3& point, size_t from, size_t to) c
             closestBound = lb;
             closest = r;
         }
-    const double limit = double(Scan(point, runFrom(closest), runTo(closest), none).dist2) * (1.0 + 1e-5) + 1e-12;
+    const SegmentPlace inClosest = Scan(point, runFrom(closest), runTo(closest), none);
+    const double limit = double(inClosest.dist2) * (1.0 + 1e-5) + 1e-12;
     SegmentPlace best = none;
-    for (size_t r = firstRun; r <= lastRun; ++r)
-        if (LowerBound(r, point) <= limit) best = Scan(point, runFrom(r), runTo(r), best);
+    for (size_t r = firstRun; r <= lastRun; ++r) {
+        if (r == closest) {
+            // Scanning it after `best` would keep its first nearest place only if that beats best.
+            if (inClosest.dist2 < best.dist2) best = inClosest;
+        } else if (LowerBound(r, point) <= limit) {
+            best = Scan(point, runFrom(r), runTo(r), best);
+        }
+    }
     return best;
 }
 

@@ -1,4 +1,7 @@
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <gtest/gtest.h>
 
@@ -82,6 +85,49 @@ TEST(Transform, PointAndDirectionConversionsInvert) {
     ExpectNear(t->InverseTransformPoint(t->TransformPoint(p)), p);
     ExpectNear(t->InverseTransformDirection(t->TransformDirection(p)), p);
     EXPECT_NEAR(glm::length(t->TransformDirection({0, 0, 1})), 1.f, 1e-5f);
+}
+
+// World poses, rotations and inverses are kept between reads; every change at or above a
+// transform must show in the next read, however deep and however the change comes.
+TEST(Transform, KeptWorldValuesFollowEveryChangeAbove) {
+    Engine engine;
+    GameObject* a = GameObject::Create("a");
+    GameObject* b = GameObject::Create("b", a->GetTransform());
+    GameObject* c = GameObject::Create("c", b->GetTransform());
+    GameObject* other = GameObject::Create("other");
+    Transform* t = c->GetTransform();
+    t->SetLocalPosition({1.f, 2.f, 3.f});
+    t->SetLocalEuler({0.f, 30.f, 0.f});
+    const auto expectPose = [&](const char* step) {
+        SCOPED_TRACE(step);
+        // The plain chain, worked out here from the local poses.
+        Quat q = t->LocalRotation();
+        Mat4 m = glm::translate(Mat4(1.f), t->LocalPosition()) * glm::mat4_cast(t->LocalRotation()) *
+                 glm::scale(Mat4(1.f), t->LocalScale());
+        for (const Transform* p = t->Parent(); p; p = p->Parent()) {
+            q = p->LocalRotation() * q;
+            m = glm::translate(Mat4(1.f), p->LocalPosition()) * glm::mat4_cast(p->LocalRotation()) *
+                glm::scale(Mat4(1.f), p->LocalScale()) * m;
+        }
+        ExpectSameRotation(t->Rotation(), glm::normalize(q));
+        ExpectNear(t->Position(), Vec3(m[3]));
+        ExpectNear(t->InverseTransformPoint(Vec3(5.f, -1.f, 2.f)), Vec3(glm::inverse(m) * Vec4(5.f, -1.f, 2.f, 1.f)));
+    };
+    expectPose("first read");
+    expectPose("read again");
+    a->GetTransform()->SetLocalEuler({10.f, 0.f, 40.f});
+    expectPose("the root turned");
+    b->GetTransform()->SetLocalPosition({0.f, 4.f, 0.f});
+    b->GetTransform()->SetLocalScale({2.f, 1.f, 1.f});
+    expectPose("the middle moved and grew");
+    t->SetRotation(EulerToQuat({0.f, 90.f, 0.f}));
+    expectPose("turned in world space");
+    other->GetTransform()->SetLocalEuler({0.f, 0.f, 90.f});
+    other->GetTransform()->SetLocalPosition({7.f, 0.f, 0.f});
+    b->GetTransform()->SetParent(other->GetTransform(), false);
+    expectPose("moved under another parent");
+    other->GetTransform()->SetLocalEuler({45.f, 0.f, 0.f});
+    expectPose("the new parent turned");
 }
 
 TEST(Transform, LookAtPointsForwardAtTheTarget) {
