@@ -83,7 +83,10 @@ void UiSystem::BeginFrame() {
     const bool held = Input::GetPointer();
     const bool up = Input::GetPointerUp();
     const Vec2 pixel = Input::PointerPosition();
-    if (down || held || up || gesture_.active) pass_.Run(false);
+    // A touch that began on no element (the run's steering finger) needs no targets until it
+    // lifts and presses again: its moves and release reach nothing.
+    const bool onElement = gesture_.active && (gesture_.hit || gesture_.press || gesture_.drag);
+    if (down || onElement) pass_.Run(false);
 
     if (down) {
         if (gesture_.active) Release(gesture_.lastPosition);  // a press we never saw end
