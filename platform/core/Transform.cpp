@@ -26,10 +26,20 @@ Mat4 AffineProduct(const Mat4& a, const Mat4& b) {
 
 Quat EulerToQuat(const Vec3& degrees) {
     const Vec3 r = glm::radians(degrees);
-    const Quat qx = glm::angleAxis(r.x, Vec3(1, 0, 0));
-    const Quat qy = glm::angleAxis(r.y, Vec3(0, 1, 0));
-    const Quat qz = glm::angleAxis(r.z, Vec3(0, 0, 1));
-    return qy * qx * qz;  // Z first, then X, then Y
+    // Z first, then X, then Y; a turn of 0 about an axis is the identity and is left out (most
+    // turns in the game are about one axis).
+    Quat q(1.f, 0.f, 0.f, 0.f);
+    bool any = false;
+    const auto turn = [&](float angle, const Vec3& axis) {  // multiplied in as qy * qx * qz
+        if (angle == 0.f) return;
+        const Quat a = glm::angleAxis(angle, axis);
+        q = any ? q * a : a;
+        any = true;
+    };
+    turn(r.y, Vec3(0, 1, 0));
+    turn(r.x, Vec3(1, 0, 0));
+    turn(r.z, Vec3(0, 0, 1));
+    return q;
 }
 
 Vec3 QuatToEuler(const Quat& qIn) {

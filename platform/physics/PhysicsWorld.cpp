@@ -51,6 +51,55 @@ bool SphereBoxOverlap(const btCollisionObject& sphere, const btCollisionObject& 
     return local.distance2(nearest) < radius * radius;
 }
 
+// Two boxes measured on the separating axes (their six face normals and nine edge crossings): the
+// answer when it is plain, without GJK. Far apart (the whole boxes, margins and corners included,
+// are kSureGap apart on an axis) they do not touch; cores overlapping by kSureGap on every axis
+// they do. Only pairs near the border are left to GJK, which is also more often right: it has
+// been seen to find a zone and a trigger half a unit inside each other 10 cm apart.
+enum class BoxAnswer { Apart, Touching, Unsure };
+BoxAnswer BoxBoxPlain(const btCollisionObject& a, const btCollisionObject& b) {
+    constexpr double kSureGap = 1e-3;
+    const auto* boxA = static_cast<const btBoxShape*>(a.getCollisionShape());
+    const auto* boxB = static_cast<const btBoxShape*>(b.getCollisionShape());
+    const btMatrix3x3& ra = a.getWorldTransform().getBasis();
+    const btMatrix3x3& rb = b.getWorldTransform().getBasis();
+    const btVector3 fullA = boxA->getHalfExtentsWithMargin(), coreA = boxA->getHalfExtentsWithoutMargin();
+    const btVector3 fullB = boxB->getHalfExtentsWithMargin(), coreB = boxB->getHalfExtentsWithoutMargin();
+    const btVector3 between = b.getWorldTransform().getOrigin() - a.getWorldTransform().getOrigin();
+    double axesA[3][3], axesB[3][3];
+    for (int i = 0; i < 3; ++i)
+        for (int k = 0; k < 3; ++k) {
+            axesA[i][k] = ra[k][i];  // column i of the basis: the box's own axis i
+            axesB[i][k] = rb[k][i];
+        }
+    bool coresOverlap = true;
+    const auto test = [&](const double l[3]) {  // false when this axis separates the whole boxes
+        const double len = std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
+        if (len < 1e-6) return true;  // parallel edges: the face axes decide
+        double fa = 0, ca = 0, fb = 0, cb = 0;
+        for (int i = 0; i < 3; ++i) {
+            const double pa = std::abs(axesA[i][0] * l[0] + axesA[i][1] * l[1] + axesA[i][2] * l[2]);
+            const double pb = std::abs(axesB[i][0] * l[0] + axesB[i][1] * l[1] + axesB[i][2] * l[2]);
+            fa += pa * fullA[i], ca += pa * coreA[i];
+            fb += pb * fullB[i], cb += pb * coreB[i];
+        }
+        const double d = std::abs(between.x() * l[0] + between.y() * l[1] + between.z() * l[2]);
+        if (d - (fa + fb) > kSureGap * len) return false;
+        if ((ca + cb) - d <= kSureGap * len) coresOverlap = false;
+        return true;
+    };
+    for (int i = 0; i < 3; ++i)
+        if (!test(axesA[i]) || !test(axesB[i])) return BoxAnswer::Apart;
+    for (int i = 0; i < 3; ++i)
+        for (int j = 0; j < 3; ++j) {
+            const double* u = axesA[i];
+            const double* v = axesB[j];
+            const double l[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+            if (!test(l)) return BoxAnswer::Apart;
+        }
+    return coresOverlap ? BoxAnswer::Touching : BoxAnswer::Unsure;
+}
+
 // Whether two convex objects overlap: GJK between their cores against the sum of their margins.
 // Triggers only need this answer, not Bullet's contact points (whose penetration depth costs an
 // EPA run per pair and step). Outside the exact sphere cases, box edges count as rounded by the
@@ -65,6 +114,10 @@ bool ConvexOverlap(const btCollisionObject& a, const btCollisionObject& b) {
         const btScalar reach = static_cast<const btSphereShape*>(a.getCollisionShape())->getRadius() +
                                static_cast<const btSphereShape*>(b.getCollisionShape())->getRadius();
         return a.getWorldTransform().getOrigin().distance2(b.getWorldTransform().getOrigin()) < reach * reach;
+    }
+    if (typeA == BOX_SHAPE_PROXYTYPE && typeB == BOX_SHAPE_PROXYTYPE) {
+        const BoxAnswer plain = BoxBoxPlain(a, b);
+        if (plain != BoxAnswer::Unsure) return plain == BoxAnswer::Touching;
     }
     const auto* shapeA = static_cast<const btConvexShape*>(a.getCollisionShape());
     const auto* shapeB = static_cast<const btConvexShape*>(b.getCollisionShape());
@@ -692,7 +745,9 @@ void PhysicsWorld::BalanceFixedTree() {
     btDbvt& fixed = s.contactBroadphase.m_sets[1];
     if (fixed.m_leaves < s.balancedLeaves) s.balancedLeaves = fixed.m_leaves;
     if (fixed.m_leaves <= s.balancedLeaves + s.balancedLeaves / 4 + kBalanceSlack) return;
-    fixed.optimizeTopDown();
+    // Split top down to small groups: Bullet's default pairs up to 128 leaves bottom up, which
+    // costs the cube of the group per group.
+    fixed.optimizeTopDown(kBalanceGroup);
     s.balancedLeaves = fixed.m_leaves;
 }
 

@@ -147,6 +147,7 @@ private:
     void FindTouchingPairs();
     void BalanceFixedTree();
     static constexpr int kBalanceSlack = 64;  // trees this much larger than when balanced are left alone
+    static constexpr int kBalanceGroup = 16;  // leaves the rebuilt tree pairs bottom up
     void QueueContactChanges();
     void DeliverEvents();
     void Deliver(const PendingEvent& event, bool sideA);

@@ -334,5 +334,46 @@ TEST_F(PhysicsTest, ATriggerMeetsAMeshWhereItTouchesATriangle) {
     EXPECT_EQ(LinesOf("Ramp"), (Lines{"TriggerEnter Ball", "TriggerExit Ball", "TriggerEnter Ball"}));
 }
 
+// Box triggers: a small box with a corner of a big turned one deep inside it touches it (a pose
+// from a run, in which GJK alone once called the pair 10 cm apart), boxes apart never meet, and
+// near the rounded edges the margins (4 cm each) decide.
+TEST_F(PhysicsTest, BoxTriggersTouchWhereTheyOverlap) {
+    struct Case {
+        const char* name;
+        Vec3 at;      // the big box's place, the small one sitting at the origin unturned
+        glm::mat3 turn;  // the big box's turn
+        bool touching;
+    };
+    // A pose seen in a run: the big box's corner (-1.94, -0.64, 0.21) lies inside the small one.
+    const glm::mat3 seen(Vec3(0.879299f, -0.0538628f, -0.473214f), Vec3(0.0386205f, 0.998376f, -0.0418762f),
+                         Vec3(0.474701f, 0.018546f, 0.879952f));
+    const glm::mat3 none(1.f);
+    // Big: 16 x 8 x 45. Small: 6 x 2 x 0.6.
+    const Case cases[] = {
+        {"a corner deep inside, turned", Vec3(-5.44891f, 2.46421f, -23.4829f), seen, true},
+        {"just inside a face", Vec3(0.f, 0.f, -(22.5f + 0.25f)), none, true},
+        {"clear of a face", Vec3(0.f, 0.f, -(22.5f + 0.4f)), none, false},
+        {"far off, turned", Vec3(30.f, 0.f, 0.f), seen, false},
+        // 1 cm into a face, and 1 cm into both faces at an edge: the boxes overlap, but at the
+        // edge the rounding keeps them apart.
+        {"a hair into a face", Vec3(-(8.f + 3.f - 0.01f), 0.f, 0.f), none, true},
+        {"a hair into an edge", Vec3(-(8.f + 3.f - 0.01f), -(4.f + 1.f - 0.01f), 0.f), none, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        log.clear();
+        BoxCollider* zone = Box("Zone", c.at, Vec3(16.f, 8.f, 45.f), true);
+        zone->GetTransform()->SetRotation(glm::quat_cast(c.turn));
+        BoxCollider* small = Box("Small", Vec3(0.f), Vec3(6.f, 2.f, 0.6f), true);
+        Body(small->Owner(), true);
+        Record(small->Owner());
+        RunSteps(5);
+        EXPECT_EQ(LinesOf("Small"), c.touching ? Lines{"TriggerEnter Zone"} : Lines{});
+        Destroy(zone->Owner());
+        Destroy(small->Owner());
+        RunSteps(1);
+    }
+}
+
 }  // namespace
 }  // namespace pf::test
