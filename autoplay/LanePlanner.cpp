@@ -142,6 +142,10 @@ void SlidingMax(const std::array<float, kLanes>& in, std::array<float, kLanes>& 
         out = in;
         return;
     }
+    if (r >= kLanes - 1) {  // every lane reaches every other: the best of all, everywhere
+        out.fill(*std::max_element(in.begin(), in.end()));
+        return;
+    }
     std::array<int, kLanes> queue{};
     int head = 0, tail = 0, next = 0;
     for (int j = 0; j < kLanes; ++j) {
@@ -154,7 +158,14 @@ void SlidingMax(const std::array<float, kLanes>& in, std::array<float, kLanes>& 
     }
 }
 
-float LaneX(int j) { return -LanePlanner::kSideRange + LanePlanner::kLaneStep * float(j); }
+float LaneX(int j) {
+    static const std::array<float, kLanes> xs = [] {
+        std::array<float, kLanes> out{};
+        for (int k = 0; k < kLanes; ++k) out[size_t(k)] = -LanePlanner::kSideRange + LanePlanner::kLaneStep * float(k);
+        return out;
+    }();
+    return xs[size_t(j)];
+}
 int LaneAt(float x) { return int(std::floor((x + LanePlanner::kSideRange) / LanePlanner::kLaneStep)); }
 
 int ReachLanes(float gap) { return int(std::max(0.f, gap) * LanePlanner::kSideReachPerUnit / LanePlanner::kLaneStep); }

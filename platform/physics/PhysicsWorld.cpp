@@ -706,8 +706,20 @@ void PhysicsWorld::PhysicsStep(float dt) {
         }
         if (!b->rigidbody->kinematic_) b->stepVelocity = FromBt(body.getLinearVelocity());
     }
-    // One step of exactly dt: the engine already runs a fixed step.
-    state_->dynamics.stepSimulation(btScalar(dt), 0);
+    // One step of exactly dt: the engine already runs a fixed step. Most steps of a run have no
+    // dynamic body: then Bullet's step would move nothing, and only what it does for kinematic
+    // bodies (their velocities from the last two poses) is done, by the same call.
+    bool dynamic = false;
+    for (const auto& b : state_->bodies) dynamic = dynamic || (!b->rigidbody->kinematic_ && b->body->isInWorld());
+    if (dynamic) {
+        state_->dynamics.stepSimulation(btScalar(dt), 0);
+    } else {
+        for (const auto& b : state_->bodies) {
+            btRigidBody& body = *b->body;
+            if (body.isInWorld() && body.isKinematicObject() && body.getActivationState() != ISLAND_SLEEPING)
+                body.saveKinematicState(btScalar(dt));
+        }
+    }
     WriteBack();
     FindTouchingPairs();
     QueueContactChanges();

@@ -124,5 +124,34 @@ TEST_F(PhysicsTest, KinematicMovePositionArrivesAtTheStepAndPushesDynamicBodies)
     EXPECT_GT(crate->GetTransform()->Position().x, 0.9f);  // shoved ahead of the pusher
 }
 
+// Kinematic bodies report the speed of their moves whether or not a dynamic body shares the world
+// (without one, the world's step is left out), and the same speed either way.
+TEST_F(PhysicsTest, KinematicBodiesReportTheirSpeedWithOrWithoutDynamicBodies) {
+    world.SetGravity(Vec3(0.f));
+    GameObject* runner = Make("Runner", Vec3(0.f));
+    runner->AddComponent<SphereCollider>(0.5f)->SetTrigger(true);
+    Rigidbody* kin = Body(runner, true);
+    const auto run = [&](int steps) {
+        for (int i = 0; i < steps; ++i) {
+            runner->GetTransform()->SetPosition(runner->GetTransform()->Position() + Vec3(0.f, 0.f, 0.1f));
+            RunSteps(1);
+        }
+    };
+    run(5);
+    const Vec3 alone = kin->Velocity();
+    EXPECT_NEAR(alone.z, 0.1f / Time().fixedDeltaTime, 1e-3f);
+    EXPECT_NEAR(alone.x, 0.f, 1e-5f);
+    GameObject* crate = Make("Crate", Vec3(20.f, 0.f, 0.f));
+    crate->AddComponent<BoxCollider>(Vec3(1.f));
+    Body(crate, false);
+    run(5);
+    EXPECT_NEAR(kin->Velocity().z, alone.z, 1e-4f);
+    Destroy(crate);
+    run(1);
+    runner->GetTransform()->SetPosition(runner->GetTransform()->Position());
+    RunSteps(1);  // standing still
+    EXPECT_NEAR(glm::length(kin->Velocity()), 0.f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace pf::test
