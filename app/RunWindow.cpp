@@ -3,8 +3,10 @@
 #include "app/Run.h"
 #include "app/Startup.h"
 
+#include "platform/backend/sdl/ProcessClock.h"
 #include "platform/backend/sdl/SdlBackend.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/net/OpenUrl.h"
 
 #include <SDL.h>
@@ -58,9 +60,12 @@ int RunWindow(const Options& options, const Replay& replay) {
         window.SetFrameTimes([&replay] { return replay.player->NextFrameTime(); });
         window.StopAfterFrames(int(replay.player->Data().lastFrame));
     }
+    const double opened = pf::SecondsSinceProcessStart();
     int exitCode = 0;
     auto systems = StartGame(engine, options, data.Path(), scenes::Device::Window, exitCode);
     if (!systems) return exitCode;
+    pf::Log::Info("app: window open " + std::to_string(int(opened * 1000.0 + 0.5)) + " ms, game built " +
+                  std::to_string(int(pf::SecondsSinceProcessStart() * 1000.0 + 0.5)) + " ms after start");
 
     if (!options.screenshot.empty()) window.ScreenshotAfter(options.screenshot, options.screenshotAfter);
     if (options.frames) window.StopAfterFrames(*options.frames);

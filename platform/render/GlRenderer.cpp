@@ -316,6 +316,7 @@ struct GlRenderer::Impl {
     uint64_t drawingInto = 0;  // the render texture the current pass draws into (0: the screen)
     std::vector<float> scratchVertices;
     std::vector<uint8_t> scratchPixels;
+    static constexpr size_t kKeptScratchBytes = 1u << 20;
     int frames = 0;
 
     ~Impl() {
@@ -471,7 +472,8 @@ struct GlRenderer::Impl {
         const int w = t->Width(), h = t->Height();
         const size_t row = size_t(w) * 4;
         scratchPixels.resize(row * size_t(h));
-        for (int y = 0; y < h; ++y) std::memcpy(&scratchPixels[size_t(y) * row], &t->Pixels()[size_t(h - 1 - y) * row], row);
+        const std::vector<uint8_t>& pixels = t->Pixels();
+        for (int y = 0; y < h; ++y) std::memcpy(&scratchPixels[size_t(y) * row], &pixels[size_t(h - 1 - y) * row], row);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, scratchPixels.data());
         const bool mips = t->repeat && t->smooth;
@@ -483,6 +485,9 @@ struct GlRenderer::Impl {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
         g.version = t->Version();
         g.source = t;
+        t->DropPixels();  // the GL side has them now (only textures that can make them again)
+        // The flip buffer keeps the largest upload's size; a large one is not kept.
+        if (scratchPixels.capacity() > kKeptScratchBytes) std::vector<uint8_t>().swap(scratchPixels);
     }
 
     void Sweep() {

@@ -36,7 +36,9 @@ constexpr FaceQuery kLatinRegularQueries[] = {
 constexpr FaceQuery kCjkQueries[] = {
     {"WenQuanYi Micro Hei", "WenQuanYi"}, {"sans-serif:lang=zh-cn", nullptr}};
 
-constexpr size_t kCacheBudgetBytes = 48u << 20;
+// Rasters no text holds stay for reuse up to this much; the GL side keeps a copy of each, so
+// a counting score, which makes a new raster every frame, must not fill tens of megabytes.
+constexpr size_t kCacheBudgetBytes = 6u << 20;
 constexpr size_t kMaxOpenFonts = 96;
 constexpr uint32_t kReplacement = 0xFFFD;
 
@@ -316,6 +318,22 @@ std::string CacheKey(const std::string& utf8, const TextStyle& style) {
     return key;
 }
 
+// The pixels of a laid-out text: `width` × `height` with the outline around.
+std::vector<uint8_t> Paint(const Layout& layout, const TextStyle& style, int width, int height) {
+    const int outline = OutlinePixels(style.outline);
+    std::vector<uint8_t> canvas(size_t(width) * size_t(height) * 4, 0);
+    // Transparent pixels carry the edge colour so filtering does not darken the glyph rims.
+    const Vec4& edge = outline > 0 ? style.outlineColor : style.color;
+    for (size_t i = 0; i < canvas.size(); i += 4) {
+        canvas[i] = ToByte(edge.r);
+        canvas[i + 1] = ToByte(edge.g);
+        canvas[i + 2] = ToByte(edge.b);
+    }
+    if (outline > 0) PaintRuns(layout, style, outline, true, canvas, width, height);
+    PaintRuns(layout, style, outline, false, canvas, width, height);
+    return canvas;
+}
+
 RasterText Rasterise(const std::string& utf8, const TextStyle& style) {
     RasterText out;
     const Layout layout = Lay(utf8, style);
@@ -324,20 +342,13 @@ RasterText Rasterise(const std::string& utf8, const TextStyle& style) {
     out.height = std::max(layout.height, layout.ascent + layout.descent) + 2 * outline;
     if (layout.width <= 0) return out;
     out.width = layout.width + 2 * outline;
-    std::vector<uint8_t> canvas(size_t(out.width) * size_t(out.height) * 4, 0);
-    // Transparent pixels carry the edge colour so filtering does not darken the glyph rims.
-    const Vec4& edge = outline > 0 ? style.outlineColor : style.color;
-    for (size_t i = 0; i < canvas.size(); i += 4) {
-        canvas[i] = ToByte(edge.r);
-        canvas[i + 1] = ToByte(edge.g);
-        canvas[i + 2] = ToByte(edge.b);
-    }
-    if (outline > 0) PaintRuns(layout, style, outline, true, canvas, out.width, out.height);
-    PaintRuns(layout, style, outline, false, canvas, out.width, out.height);
-    out.texture = Texture::Create(out.width, out.height, std::move(canvas));
+    out.texture = Texture::Create(out.width, out.height, Paint(layout, style, out.width, out.height));
     if (out.texture) {
         out.texture->repeat = false;
         out.texture->smooth = true;
+        // Painted again when asked after the GL side took them: the window keeps one copy, not two.
+        const int w = out.width, h = out.height;
+        out.texture->SetRemake([utf8, style, w, h] { return Paint(Lay(utf8, style), style, w, h); });
     }
     return out;
 }

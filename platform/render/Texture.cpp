@@ -43,7 +43,27 @@ void Texture::Update(std::vector<uint8_t> rgba) {
         return;
     }
     rgba_ = std::move(rgba);
+    remake_ = nullptr;
     ++version_;
+}
+
+const std::vector<uint8_t>& Texture::Pixels() const {
+    if (rgba_.empty() && remake_) {
+        rgba_ = remake_();
+        if (!SizeMatches(width_, height_, rgba_.size())) {
+            Log::Error("texture " + std::to_string(id_) + ": its pixels came back the wrong size");
+            rgba_.assign(size_t(width_) * size_t(height_) * 4u, 0);
+        }
+    }
+    return rgba_;
+}
+
+void Texture::SetRemake(std::function<std::vector<uint8_t>()> remake) { remake_ = std::move(remake); }
+
+bool Texture::DropPixels() {
+    if (!remake_ || renderTarget_) return false;
+    std::vector<uint8_t>().swap(rgba_);
+    return true;
 }
 
 }  // namespace pf

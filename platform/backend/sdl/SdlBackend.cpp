@@ -1,6 +1,7 @@
 #include "platform/backend/sdl/SdlBackend.h"
 
 #include "platform/backend/sdl/PngFile.h"
+#include "platform/backend/sdl/ProcessClock.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/render/Gl.h"
@@ -218,6 +219,11 @@ bool SdlBackend::Step() {
         quitting_ = true;
     }
     SDL_GL_SwapWindow(window_);
+    if (framesRun_ == 1) {
+        // The start-up figure: from exec to the first picture handed to the screen.
+        const double since = SecondsSinceProcessStart();
+        if (since >= 0.0) Log::Info("app: first frame shown " + std::to_string(int(since * 1000.0 + 0.5)) + " ms after start");
+    }
 
     const int fps = App::TargetFrameRate() > 0 ? App::TargetFrameRate() : kDefaultFrameRate;
     const double spent = double(SDL_GetPerformanceCounter() - now) / double(SDL_GetPerformanceFrequency());

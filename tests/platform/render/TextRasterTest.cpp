@@ -27,6 +27,19 @@ int Opaque(const RasterText& r) {
 
 TEST(TextRaster, FontsAreFoundWithoutADisplay) { ASSERT_TRUE(TextRaster::Available()); }
 
+// A raster's pixels may go once the GL side has them; asked again, they are painted the same.
+TEST(TextRaster, DroppedPixelsArePaintedAgainTheSame) {
+    for (const char* text : {"Score 128", "等级.1", "two\nlines"}) {
+        SCOPED_TRACE(text);
+        const RasterText r = TextRaster::Render(text, Style(40.f, 3.f));
+        ASSERT_TRUE(r.texture);
+        const std::vector<uint8_t> before = r.texture->Pixels();
+        ASSERT_TRUE(r.texture->DropPixels());
+        EXPECT_FALSE(r.texture->PixelsHeld());
+        EXPECT_EQ(r.texture->Pixels(), before);
+    }
+}
+
 TEST(TextRaster, TheSameTextAndStyleComeFromTheCache) {
     TextRaster::ClearCache();
     const uint64_t before = TextRaster::RasterCount();

@@ -42,6 +42,41 @@ TEST(Texture, UpdateBumpsTheVersionAndAWrongSizeKeepsThePixels) {
     EXPECT_NE(Texture::Create(1, 1, std::vector<uint8_t>(4))->Id(), t->Id());
 }
 
+TEST(Texture, OnlyPixelsThatCanBeMadeAgainAreDropped) {
+    auto plain = Texture::Create(1, 1, {1, 2, 3, 4});
+    EXPECT_FALSE(plain->DropPixels());
+    EXPECT_EQ(plain->Pixels(), (std::vector<uint8_t>{1, 2, 3, 4}));
+
+    int made = 0;
+    auto remade = Texture::Create(1, 1, {5, 6, 7, 8});
+    remade->SetRemake([&made] {
+        ++made;
+        return std::vector<uint8_t>{5, 6, 7, 8};
+    });
+    const uint64_t version = remade->Version();
+    EXPECT_TRUE(remade->DropPixels());
+    EXPECT_FALSE(remade->PixelsHeld());
+    EXPECT_EQ(remade->Width(), 1);
+    EXPECT_EQ(remade->Pixels(), (std::vector<uint8_t>{5, 6, 7, 8}));
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(remade->Pixels()[0], 5);
+    EXPECT_EQ(made, 1) << "made once, then held";
+    EXPECT_EQ(remade->Version(), version) << "the same image: nothing to upload again";
+
+    // New pixels from Update cannot be made again by the old recipe.
+    remade->Update({9, 9, 9, 9});
+    EXPECT_FALSE(remade->DropPixels());
+    EXPECT_EQ(remade->Pixels()[0], 9);
+
+    // A recipe that goes wrong gives a blank image of the right size, and says so.
+    auto wrong = Texture::Create(1, 1, {1, 1, 1, 1});
+    wrong->SetRemake([] { return std::vector<uint8_t>(3, 0); });
+    wrong->DropPixels();
+    LogCapture log;
+    EXPECT_EQ(wrong->Pixels().size(), 4u);
+    EXPECT_TRUE(log.Contains("wrong size"));
+}
+
 TEST(Draw2D, FrameIsSortedByOrderAndStableWithinAnOrder) {
     Draw2D::Clear();
     const int orders[] = {5, 1, 5, 0, 1, 5};
