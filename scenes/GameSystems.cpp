@@ -102,7 +102,9 @@ GameSystems::GameSystems(pf::Engine& engine, const std::string& dataFolder, Devi
     physics_ = std::make_unique<pf::PhysicsWorld>();
     engine.AddSystem(physics_.get());
     const bool window = device == Device::Window;
-    audio_ = std::make_unique<pf::AudioSystem>(window ? pf::AudioBackendKind::Sdl : pf::AudioBackendKind::Null);
+    // The window's first frame does not wait for the sound device.
+    audio_ = window ? std::make_unique<pf::AudioSystem>(pf::AudioBackendKind::Sdl, pf::AudioOpen::InBackground)
+                    : std::make_unique<pf::AudioSystem>(pf::AudioBackendKind::Null);
     engine.AddSystem(audio_.get());
     if (window) {
         render_ = std::make_unique<pf::RenderSystem>(pf::RenderBackendKind::GL);

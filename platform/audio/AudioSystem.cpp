@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -16,11 +17,17 @@ uint64_t g_made = 0;
 float Clamp01(float v) { return std::isfinite(v) ? std::clamp(v, 0.f, 1.f) : 0.f; }
 }  // namespace
 
-AudioSystem::AudioSystem(AudioBackendKind requested) {
+AudioSystem::AudioSystem(AudioBackendKind requested, AudioOpen open) {
     if (g_current) Log::Error("a second AudioSystem replaces the first");
     g_current = this;
     ++g_made;
-    if (requested == AudioBackendKind::Sdl) {
+    if (requested == AudioBackendKind::Sdl && open == AudioOpen::InBackground) {
+        opening_ = std::async(std::launch::async, [] {
+            Opened o;
+            o.backend = OpenSdlAudioBackend(kSampleRate, kChannels, o.error);
+            return o;
+        });
+    } else if (requested == AudioBackendKind::Sdl) {
         std::string error;
         backend_ = OpenSdlAudioBackend(kSampleRate, kChannels, error);
         if (backend_) kind_ = AudioBackendKind::Sdl;
@@ -28,11 +35,12 @@ AudioSystem::AudioSystem(AudioBackendKind requested) {
     }
     if (!backend_) backend_ = MakeNullAudioBackend();
     voices_.reserve(kChannels);
-    if (kind_ == AudioBackendKind::Null) records_.reserve(kRecordLimit);
+    if (requested == AudioBackendKind::Null) records_.reserve(kRecordLimit);
 }
 
 AudioSystem::~AudioSystem() {
     voices_.clear();
+    if (opening_.valid()) opening_.get();  // a device opened too late closes with it
     backend_->StopAll();
     if (Engine::Exists()) Engine::Current().RemoveSystem(this);
     if (g_current == this) g_current = nullptr;
@@ -176,7 +184,28 @@ bool AudioSystem::IsPlaying(const AudioSource& source) const {
     return false;
 }
 
+// The device opened in the background is there: loops move onto it, what else sounded on the
+// silent stand-in is let go.
+void AudioSystem::TakeOpenedDevice() {
+    Opened opened = opening_.get();
+    if (!opened.backend) {
+        Log::Warning("no sound device (" + opened.error + "); the game runs silent");
+        return;
+    }
+    for (Voice& v : voices_) {
+        if (v.id) backend_->Stop(v.id);
+        v.id = 0;
+    }
+    std::erase_if(voices_, [](const Voice& v) { return !v.loop; });
+    backend_ = std::move(opened.backend);
+    kind_ = AudioBackendKind::Sdl;
+    records_.clear();
+    for (Voice& v : voices_)
+        if (const AudioSource* source = v.source.Get(); source && !Muted(v.bus)) Sound(v, *source, AudioRequest::Play);
+}
+
 void AudioSystem::BeginFrame() {
+    if (opening_.valid() && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) TakeOpenedDevice();
     backend_->Advance(Engine::Exists() ? Time().unscaledDeltaTime : 0.f);
     for (size_t i = 0; i < voices_.size();) {
         Voice& v = voices_[i];

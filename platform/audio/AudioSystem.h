@@ -17,6 +17,7 @@
 #include "platform/core/Engine.h"
 
 #include <cstdint>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,10 @@
 namespace pf {
 
 enum class AudioBackendKind { Sdl, Null };
+// When the Sdl device is opened. A sound server can take a tenth of a second to answer (or to
+// be found missing): in the background the game goes on silent meanwhile, its loops start on
+// the device once it is there, and one-shots of that moment are not heard.
+enum class AudioOpen { Now, InBackground };
 enum class AudioRequest { OneShot, Play, Stop };
 
 // One request as the Null backend saw it.
@@ -50,7 +55,7 @@ public:
     // the process for hundreds of levels before it levelled off.
     static constexpr size_t kRecordLimit = 1 << 12;
 
-    explicit AudioSystem(AudioBackendKind requested = AudioBackendKind::Null);
+    explicit AudioSystem(AudioBackendKind requested = AudioBackendKind::Null, AudioOpen open = AudioOpen::Now);
     ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
@@ -60,8 +65,9 @@ public:
     // How many audio systems were made so far in this process.
     static uint64_t MadeCount();
 
-    // The backend in use: Null after a failed Sdl start.
+    // The backend in use: Null after a failed Sdl start, and while the device is being opened.
     AudioBackendKind Backend() const { return kind_; }
+    bool Opening() const { return opening_.valid(); }
 
     void SetMasterVolume(float volume);
     float MasterVolume() const { return master_; }
@@ -115,8 +121,15 @@ private:
     void ApplyVolumes();
     void Record(AudioRequest request, const Voice& voice, const AudioSource* source);
 
+    void TakeOpenedDevice();
+
     std::unique_ptr<AudioBackend> backend_;
     AudioBackendKind kind_ = AudioBackendKind::Null;
+    struct Opened {
+        std::unique_ptr<AudioBackend> backend;
+        std::string error;
+    };
+    std::future<Opened> opening_;
     float master_ = 1.f;
     bool masterMuted_ = false;
     float busVolume_[2] = {1.f, 1.f};

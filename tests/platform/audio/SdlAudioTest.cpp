@@ -117,6 +117,48 @@ TEST_F(AudioSdl, MutingABusStopsItsVoicesAndBringsLoopsBack) {
     EXPECT_EQ(audio->SoundingVoices(), 1);
 }
 
+// Opened in the background: silent until the device is there, then the loops sound on it.
+TEST(AudioBackground, LoopsMoveOntoTheDeviceOnceItIsOpen) {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Engine engine;
+    HeadlessBackend backend{engine};
+    AudioSystem audio(AudioBackendKind::Sdl, AudioOpen::InBackground);
+    engine.AddSystem(&audio);
+    EXPECT_EQ(audio.Backend(), AudioBackendKind::Null);
+    auto* music = GameObject::Create("music")->AddComponent<AudioSource>();
+    music->clip = Tone("loop", 0.5f);
+    music->loop = true;
+    music->Play();
+    auto* sfx = GameObject::Create("sfx")->AddComponent<AudioSource>();
+    sfx->PlayOneShot(Tone("long", 5.f));
+    for (int i = 0; i < 500 && audio.Opening(); ++i) {
+        SDL_Delay(2);
+        backend.Step();
+    }
+    unsetenv("SDL_AUDIODRIVER");
+    if (audio.Backend() != AudioBackendKind::Sdl) GTEST_SKIP() << "SDL has no dummy audio driver here";
+    EXPECT_TRUE(music->IsPlaying());
+    EXPECT_EQ(audio.SoundingVoices(), 1) << "the one-shot of the silent moment is not heard late";
+    EXPECT_TRUE(audio.Records().empty());
+}
+
+TEST(AudioBackground, NoDeviceIsOneWarningOnceTheAttemptEnds) {
+    setenv("SDL_AUDIODRIVER", "numroll-no-such-driver", 1);
+    Engine engine;
+    HeadlessBackend backend{engine};
+    LogCapture log;
+    AudioSystem audio(AudioBackendKind::Sdl, AudioOpen::InBackground);
+    engine.AddSystem(&audio);
+    for (int i = 0; i < 500 && audio.Opening(); ++i) {
+        SDL_Delay(2);
+        backend.Step();
+    }
+    unsetenv("SDL_AUDIODRIVER");
+    EXPECT_FALSE(audio.Opening());
+    EXPECT_EQ(audio.Backend(), AudioBackendKind::Null);
+    EXPECT_EQ(log.Count("no sound device"), 1);
+}
+
 TEST(AudioFallback, NoDeviceMeansOneWarningAndTheNullBackend) {
     setenv("SDL_AUDIODRIVER", "numroll-no-such-driver", 1);
     Engine engine;
