@@ -222,18 +222,19 @@ const Mat4& Transform::WorldToLocal() const {
 
 Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
 
-// Kept only while clean: a clean transform's ancestors are clean, and any change above marks it.
-Quat Transform::Rotation() const {
+// The product of the local rotations from the root down, kept only while clean: a clean
+// transform's ancestors are clean, and any change above marks it.
+Quat Transform::ChainRotation() const {
     if (!dirty_ && rotationKept_) return rotation_;
-    Quat q = localRotation_;
-    for (const Transform* t = parent_; t; t = t->parent_) q = t->localRotation_ * q;
-    q = glm::normalize(q);
+    const Quat q = parent_ ? parent_->ChainRotation() * localRotation_ : localRotation_;
     if (!dirty_) {
         rotation_ = q;
         rotationKept_ = true;
     }
     return q;
 }
+
+Quat Transform::Rotation() const { return glm::normalize(ChainRotation()); }
 
 Vec3 Transform::LossyScale() const {
     Vec3 s = localScale_;

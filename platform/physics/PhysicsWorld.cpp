@@ -61,42 +61,52 @@ BoxAnswer BoxBoxPlain(const btCollisionObject& a, const btCollisionObject& b) {
     constexpr double kSureGap = 1e-3;
     const auto* boxA = static_cast<const btBoxShape*>(a.getCollisionShape());
     const auto* boxB = static_cast<const btBoxShape*>(b.getCollisionShape());
-    const btMatrix3x3& ra = a.getWorldTransform().getBasis();
-    const btMatrix3x3& rb = b.getWorldTransform().getBasis();
+    const btMatrix3x3& ma = a.getWorldTransform().getBasis();
+    const btMatrix3x3& mb = b.getWorldTransform().getBasis();
     const btVector3 fullA = boxA->getHalfExtentsWithMargin(), coreA = boxA->getHalfExtentsWithoutMargin();
     const btVector3 fullB = boxB->getHalfExtentsWithMargin(), coreB = boxB->getHalfExtentsWithoutMargin();
     const btVector3 between = b.getWorldTransform().getOrigin() - a.getWorldTransform().getOrigin();
-    double axesA[3][3], axesB[3][3];
-    for (int i = 0; i < 3; ++i)
-        for (int k = 0; k < 3; ++k) {
-            axesA[i][k] = ra[k][i];  // column i of the basis: the box's own axis i
-            axesB[i][k] = rb[k][i];
-        }
-    bool coresOverlap = true;
-    const auto test = [&](const double l[3]) {  // false when this axis separates the whole boxes
-        const double len = std::sqrt(l[0] * l[0] + l[1] * l[1] + l[2] * l[2]);
-        if (len < 1e-6) return true;  // parallel edges: the face axes decide
-        double fa = 0, ca = 0, fb = 0, cb = 0;
-        for (int i = 0; i < 3; ++i) {
-            const double pa = std::abs(axesA[i][0] * l[0] + axesA[i][1] * l[1] + axesA[i][2] * l[2]);
-            const double pb = std::abs(axesB[i][0] * l[0] + axesB[i][1] * l[1] + axesB[i][2] * l[2]);
-            fa += pa * fullA[i], ca += pa * coreA[i];
-            fb += pb * fullB[i], cb += pb * coreB[i];
-        }
-        const double d = std::abs(between.x() * l[0] + between.y() * l[1] + between.z() * l[2]);
-        if (d - (fa + fb) > kSureGap * len) return false;
-        if ((ca + cb) - d <= kSureGap * len) coresOverlap = false;
-        return true;
-    };
-    for (int i = 0; i < 3; ++i)
-        if (!test(axesA[i]) || !test(axesB[i])) return BoxAnswer::Apart;
-    for (int i = 0; i < 3; ++i)
+    // B's axes and the offset in A's frame: r[i][j] = A_i · B_j, t[i] = A_i · offset.
+    double r[3][3], ar[3][3], t[3];
+    for (int i = 0; i < 3; ++i) {
+        t[i] = double(ma[0][i]) * between.x() + double(ma[1][i]) * between.y() + double(ma[2][i]) * between.z();
         for (int j = 0; j < 3; ++j) {
-            const double* u = axesA[i];
-            const double* v = axesB[j];
-            const double l[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
-            if (!test(l)) return BoxAnswer::Apart;
+            r[i][j] = double(ma[0][i]) * mb[0][j] + double(ma[1][i]) * mb[1][j] + double(ma[2][i]) * mb[2][j];
+            ar[i][j] = std::abs(r[i][j]);
         }
+    }
+    bool coresOverlap = true;
+    // One axis: `d` the distance of the centres along it, the radii of the boxes on it, its length.
+    const auto apart = [&](double d, double fa, double fb, double ca, double cb, double len) {
+        if (d - (fa + fb) > kSureGap * len) return true;
+        if ((ca + cb) - d <= kSureGap * len) coresOverlap = false;
+        return false;
+    };
+    for (int i = 0; i < 3; ++i) {  // A's faces
+        const double fb = fullB[0] * ar[i][0] + fullB[1] * ar[i][1] + fullB[2] * ar[i][2];
+        const double cb = coreB[0] * ar[i][0] + coreB[1] * ar[i][1] + coreB[2] * ar[i][2];
+        if (apart(std::abs(t[i]), fullA[i], fb, coreA[i], cb, 1.0)) return BoxAnswer::Apart;
+    }
+    for (int j = 0; j < 3; ++j) {  // B's faces
+        const double fa = fullA[0] * ar[0][j] + fullA[1] * ar[1][j] + fullA[2] * ar[2][j];
+        const double ca = coreA[0] * ar[0][j] + coreA[1] * ar[1][j] + coreA[2] * ar[2][j];
+        const double d = std::abs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]);
+        if (apart(d, fa, fullB[j], ca, coreB[j], 1.0)) return BoxAnswer::Apart;
+    }
+    for (int i = 0; i < 3; ++i) {  // edge crossings A_i × B_j
+        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
+        for (int j = 0; j < 3; ++j) {
+            const double len = std::sqrt(std::max(0.0, 1.0 - r[i][j] * r[i][j]));
+            if (len < 1e-6) continue;  // parallel edges: the face axes decide
+            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+            const double d = std::abs(t[i2] * r[i1][j] - t[i1] * r[i2][j]);
+            const double fa = fullA[i1] * ar[i2][j] + fullA[i2] * ar[i1][j];
+            const double fb = fullB[j1] * ar[i][j2] + fullB[j2] * ar[i][j1];
+            const double ca = coreA[i1] * ar[i2][j] + coreA[i2] * ar[i1][j];
+            const double cb = coreB[j1] * ar[i][j2] + coreB[j2] * ar[i][j1];
+            if (apart(d, fa, fb, ca, cb, len)) return BoxAnswer::Apart;
+        }
+    }
     return coresOverlap ? BoxAnswer::Touching : BoxAnswer::Unsure;
 }
 
