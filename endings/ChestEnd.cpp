@@ -48,7 +48,8 @@ void ChestEnd::Open() {
         if (!levels) return;
         levels->EarnedMoney += kChestMoney;
         EndingLinks::Call(EndingLinks::updateFakeMoneyText, levels->EarnedMoney);
-        RewardFeedback::Payout(cachedTransform->Position() + pf::Vec3(0.f, 3.f, 0.f), "+" + std::to_string(kChestMoney));
+        // In front of the raised lid, on the ball's side, so the lid does not hide it.
+        RewardFeedback::Payout(cachedTransform->TransformPoint(kPayoutLabelAt), "+" + std::to_string(kChestMoney));
     };
     if (chestLidTransform) pf::Tween::LocalRotate(chestLidTransform, pf::Vec3(-80.f, 0.f, 0.f), kOpenSeconds).OnComplete(opened);
     else opened();

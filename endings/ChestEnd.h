@@ -15,6 +15,7 @@ public:
     static constexpr int kChestMoney = 50;
     static constexpr float kOpenSeconds = 0.5f;
     static constexpr float kJumpHeight = 3.f;
+    static inline const pf::Vec3 kPayoutLabelAt{0.f, 3.6f, -3.f};  // chest-local
 
     pf::ParticleSystem* collideFX = nullptr;
     pf::Transform* chestTransform = nullptr;
