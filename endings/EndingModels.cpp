@@ -427,13 +427,19 @@ NewEnding* BuildNewEnding() {
     ending->enemyBallEndPoint = GameObject::Create("EnemyBallEndPoint", root)->GetTransform();
     const Vec4 colours[][2] = {{{1.f, 0.3f, 0.4f, 1.f}, {1.f, 0.85f, 0.3f, 1.f}}, {{0.3f, 0.7f, 1.f, 1.f}, {0.6f, 1.f, 0.5f, 1.f}}};
     for (int i = 0; i < 2; ++i) {
-        pf::ParticleSystem* fw = Burst(ending->end1->GetTransform(), "Firework", Vec3(i == 0 ? -6.f : 6.f, 1.f, 12.f), colours[i][0],
-                                       colours[i][1], 80, 16.f, true);
-        // One long cycle while the ball rolls down the road; nothing burns on behind the end screen.
-        fw->looping = false;
-        fw->duration = 4.f;
-        fw->emissionRate = 30.f;
-        fw->coneAngle = 20.f;
+        // Shells bursting over either side of the road, one every 0.55 s while the ending lasts
+        // (NewEnding stops them after a few seconds).
+        const Vec3 at(i == 0 ? -6.f : 6.f, i == 0 ? 7.f : 8.5f, i == 0 ? 28.f : 36.f);
+        pf::ParticleSystem* fw = Burst(ending->end1->GetTransform(), "Firework", at, colours[i][0], colours[i][1], 70, 9.f, true);
+        fw->duration = 0.55f;
+        fw->emissionRate = 0.f;
+        fw->coneAngle = 180.f;
+        fw->startSpeed = {5.f, 9.f};
+        fw->drag = 1.8f;
+        fw->gravity = Vec3(0.f, -4.f, 0.f);
+        fw->lifetime = {0.8f, 1.2f};
+        fw->startSize = {0.45f, 0.7f};
+        fw->endSizeScale = 0.4f;  // not additive: over a pale sky that would burn to white
         ending->fireworks.push_back(fw);
     }
     // The chest camera draws the chest at the end of the kick-ball road into a texture that a

@@ -1,5 +1,6 @@
 #include "endings/NewEnding.h"
 
+#include "base/Timer.h"
 #include "data/AssetHolder.h"
 #include "data/DataManager.h"
 #include "data/GameConfigSO.h"
@@ -194,6 +195,11 @@ void NewEnding::ActivateCreature() {
 void NewEnding::PlayFirework() {
     for (pf::ParticleSystem* p : fireworks)
         if (p) p->Play();
+    // They burst in cycles; nothing burns on behind the end screen.
+    Timer::Schedule(this, kFireworkSeconds, [this] {
+        for (pf::ParticleSystem* p : fireworks)
+            if (p) p->Stop();
+    });
 }
 
 void NewEnding::OpenChest() {

@@ -25,6 +25,7 @@ public:
     static constexpr int kCreatureFreeRoads = 7;  // the last pieces of road have no creatures
     static constexpr float kCreatureStart = 24.f;
     static constexpr int kUpdateScore = 50;
+    static constexpr float kFireworkSeconds = 4.f;  // how long the fireworks go on bursting
     // The chest camera's picture, and where it stands: chest-local, ahead of the chest's mouth.
     static constexpr int kChestViewWidth = 320, kChestViewHeight = 200;
     static inline const pf::Vec3 kChestCamOffset{0.f, 5.5f, -13.f};

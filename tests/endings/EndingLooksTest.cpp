@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTexture.h"
 #include "runner/MapInstance.h"
@@ -130,6 +131,25 @@ TEST_P(NoChestCamera, TheOtherEndingsNeverShowIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Maps, NoChestCamera, testing::Values(kWallMap, kCheckpointMap));
+
+// --- the checkpoint road's fireworks -------------------------------------------------------------
+
+TEST_F(EndingTest, FireworksBurstWhileTheCheckpointRoadStartsAndStopBeforeTheEndScreen) {
+    Start(kCheckpointMap);
+    NewEnding* ending = NewEnding::Instance();
+    ASSERT_EQ(ending->fireworks.size(), 2u);
+    for (const pf::ParticleSystem* p : ending->fireworks) EXPECT_FALSE(p->IsPlaying());
+    RunToEnding(kRunScore);
+    for (const pf::ParticleSystem* p : ending->fireworks) EXPECT_TRUE(p->IsPlaying());
+    for (int i = 0; i < 60; ++i) backend.Step();
+    for (const pf::ParticleSystem* p : ending->fireworks) {
+        EXPECT_TRUE(p->IsPlaying()) << "a second in, still bursting";
+        EXPECT_GT(p->ParticleCount(), 0);
+    }
+    for (int i = 0; i < int(NewEnding::kFireworkSeconds * 60.f); ++i) backend.Step();
+    for (const pf::ParticleSystem* p : ending->fireworks) EXPECT_FALSE(p->IsPlaying());
+    EXPECT_FALSE(Bonus()->EndScreenDue());
+}
 
 // --- the creatures' emoji -----------------------------------------------------------------------------
 
