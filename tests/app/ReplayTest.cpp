@@ -271,8 +271,11 @@ TEST_F(Replay, WindowRunWithClicksPlaysBackHeadless) {
                              "for x in 300 340 380 340 300 260 220 180 220 260; do\n"
                              "  xdotool mousemove --window $W $x 800; sleep 0.05; done\n"
                              "xdotool mouseup 1\n";
+    // The window run's exit code counts, so a sanitizer build must not fail it on the driver's leaks.
     const RunResult recorded = Shell("sh -c '" + kProgram + " --data-dir " + recordData + " --record " + file +
-                               " --screenshot " + dir.File("end.png") + " --after 12 & sh " + script + "; wait $!'");
+                                         " --screenshot " + dir.File("end.png") + " --after 12 & sh " + script +
+                                         "; wait $!'",
+                                     "ASAN_OPTIONS=" + testing_x::WindowAsanOptions());
     ASSERT_EQ(recorded.exitCode, 0);
     ASSERT_EQ(CountLines(recorded.out, "numroll: frames="), 1u) << recorded.out;
     app::Recording r;

@@ -21,6 +21,11 @@ bool MustRun() {
     return ci && std::strcmp(ci, "true") == 0;
 }
 
+std::string WindowAsanOptions() {
+    const char* own = std::getenv("ASAN_OPTIONS");
+    return std::string(own ? own : "") + (own && *own ? ":" : "") + "detect_leaks=0";
+}
+
 bool OnPath(const std::string& program) {
     const char* path = std::getenv("PATH");
     if (!path) return false;

@@ -25,6 +25,10 @@ private:
 bool MustRun();
 // Whether an executable is on PATH.
 bool OnPath(const std::string& program);
+// ASAN_OPTIONS for a window program a test starts: the test's own options with leak checks off.
+// Mesa's driver is unloaded when the window closes and leaves allocations the leak checker, with
+// the driver's memory gone, reports as the program's (as in tests/platform/backend/Sanitizers.cpp).
+std::string WindowAsanOptions();
 
 }  // namespace testing_x
 

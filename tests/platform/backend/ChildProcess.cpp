@@ -1,5 +1,7 @@
 #include "tests/platform/backend/ChildProcess.h"
 
+#include "tests/common/XServer.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -39,10 +41,7 @@ bool ChildProcess::Start(const std::vector<std::string>& argv, const std::vector
         dup2(fds[1], 2);
         for (const std::string& name : unset) unsetenv(name.c_str());
         for (const auto& [name, value] : set) setenv(name.c_str(), value.c_str(), 1);
-        // See Sanitizers.cpp: the window program under a sanitizer build keeps the driver's leaks.
-        const char* asan = getenv("ASAN_OPTIONS");
-        const std::string options = std::string(asan ? asan : "") + (asan && *asan ? ":" : "") + "detect_leaks=0";
-        setenv("ASAN_OPTIONS", options.c_str(), 1);
+        setenv("ASAN_OPTIONS", WindowAsanOptions().c_str(), 1);
         std::vector<char*> args;
         for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
