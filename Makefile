@@ -1,5 +1,5 @@
 # The two commands of the README: `make run` plays, `make test` tests. Both set the machine up first.
-.PHONY: all deps configure run test bench asan fuzz crashtest soak screenshots clean
+.PHONY: all deps configure run test bench asan fuzz crashtest soak screenshots clean web web-deps serve-web test-web
 
 ARGS ?=
 # make fuzz: seconds per target, and which targets (a shell pattern of their names).
@@ -22,6 +22,9 @@ run: deps all
 
 test: deps all
 	ctest --preset release
+	@# The browser test joins in where the web libraries are already built (scripts/install-web-deps).
+	@if scripts/install-web-deps --check; then $(MAKE) --no-print-directory test-web; \
+	  else echo "make test: no web libraries cached; the browser test is skipped (see README: the web build)"; fi
 
 bench: deps all
 	@for b in build/bench_*; do echo "== $$b"; $$b; done
@@ -57,5 +60,22 @@ fuzz: deps
 crashtest: all
 	scripts/crashtest --kills $(KILLS)
 
+# The browser build in build-web/ (numroll.html, .js, .wasm, .data), with Debian's emscripten and
+# the libraries scripts/install-web-deps built from Debian's sources.
+WEB_CACHE ?= $(or $(NUMROLL_WEB_CACHE),$(HOME)/.cache/numroll-web)
+web-deps:
+	scripts/install-web-deps
+
+web: web-deps
+	@test -f build-web/build.ninja || NODE_PATH=/usr/share/nodejs emcmake cmake -S . -B build-web -G Ninja \
+	  -DCMAKE_BUILD_TYPE=Release -DNUMROLL_WEB_PREFIX=$(WEB_CACHE)/prefix
+	NODE_PATH=/usr/share/nodejs cmake --build build-web --target numroll
+
+serve-web: web
+	/usr/bin/python3 web/serve.py build-web
+
+test-web: web
+	/usr/bin/python3 web/test_web.py build-web
+
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-asan build-fuzz build-web

@@ -21,6 +21,10 @@ AudioSystem::AudioSystem(AudioBackendKind requested, AudioOpen open) {
     if (g_current) Log::Error("a second AudioSystem replaces the first");
     g_current = this;
     ++g_made;
+#ifdef __EMSCRIPTEN__
+    // The page has no threads to open it on, and its Web Audio output waits on no sound server.
+    open = AudioOpen::Now;
+#endif
     if (requested == AudioBackendKind::Sdl && open == AudioOpen::InBackground) {
         opening_ = std::async(std::launch::async, [] {
             Opened o;

@@ -1,3 +1,5 @@
+// Not in the browser build: the page fetches through the browser (HttpBrowser.cpp).
+#ifndef __EMSCRIPTEN__
 #include "platform/net/CurlLibrary.h"
 
 #include <dlfcn.h>
@@ -60,3 +62,4 @@ const CurlLibrary* Curl(std::string& error) {
 }
 
 }  // namespace pf
+#endif  // !__EMSCRIPTEN__

@@ -1,5 +1,22 @@
 #include "platform/net/Http.h"
 
+namespace pf {
+
+std::string UrlOrigin(const std::string& url) {
+    const std::size_t scheme = url.find("://");
+    if (scheme == std::string::npos) return "(not a URL)";
+    const std::size_t end = url.find_first_of("/?#", scheme + 3);
+    std::string origin = url.substr(0, end);
+    // user:password@host keeps only the host
+    if (const std::size_t at = origin.find('@', scheme + 3); at != std::string::npos)
+        origin = origin.substr(0, scheme + 3) + origin.substr(at + 1);
+    return origin;
+}
+
+}  // namespace pf
+
+// The browser build has its own form (HttpBrowser.cpp).
+#ifndef __EMSCRIPTEN__
 #include "platform/net/CurlLibrary.h"
 
 namespace pf {
@@ -29,17 +46,6 @@ int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 }  // namespace
-
-std::string UrlOrigin(const std::string& url) {
-    const std::size_t scheme = url.find("://");
-    if (scheme == std::string::npos) return "(not a URL)";
-    const std::size_t end = url.find_first_of("/?#", scheme + 3);
-    std::string origin = url.substr(0, end);
-    // user:password@host keeps only the host
-    if (const std::size_t at = origin.find('@', scheme + 3); at != std::string::npos)
-        origin = origin.substr(0, scheme + 3) + origin.substr(at + 1);
-    return origin;
-}
 
 HttpResponse HttpFetch(const HttpRequest& request, const std::atomic<bool>* cancel) {
     HttpResponse response;
@@ -115,3 +121,4 @@ HttpJob::~HttpJob() {
 }
 
 }  // namespace pf
+#endif  // !__EMSCRIPTEN__

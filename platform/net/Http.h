@@ -4,6 +4,9 @@
 // verification; only http and https are spoken. A request runs on a thread of its own (HttpJob),
 // and its answer is handed over when it is done, so the main thread never waits on the network.
 // Answers are untrusted bytes: the callers parse them.
+// In the browser (HttpBrowser.cpp) a job is the page's own fetch: the browser checks TLS and
+// follows redirects by its rules, the answer arrives between frames on the main thread, and an
+// answer over the cap is thrown away once it is in. The blocking HttpFetch is not available there.
 #include <atomic>
 #include <cstddef>
 #include <functional>
@@ -36,7 +39,8 @@ HttpResponse HttpFetch(const HttpRequest& request, const std::atomic<bool>* canc
 std::string UrlOrigin(const std::string& url);
 
 // A request on its own thread. `done` runs on that thread when it ends (not when cancelled);
-// destroying the job cancels it and waits for the thread, which the timeout bounds.
+// destroying the job cancels it and waits for the thread, which the timeout bounds. (In the
+// browser: `done` runs on the main thread; destroying the job lets the request run out unheard.)
 class HttpJob {
 public:
     HttpJob(HttpRequest request, std::function<void(const HttpResponse&)> done);
@@ -49,7 +53,12 @@ public:
 private:
     std::atomic<bool> cancel_{false};
     std::atomic<bool> done_{false};
+#ifdef __EMSCRIPTEN__
+    struct InFlight;
+    InFlight* inFlight_ = nullptr;   // owned by the browser's callbacks once started
+#else
     std::thread thread_;
+#endif
 };
 
 }  // namespace pf

@@ -4,7 +4,9 @@
 #include "platform/render/Texture.h"
 
 #include <SDL_ttf.h>
+#ifndef __EMSCRIPTEN__
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -24,6 +26,16 @@ struct FaceFile {
     int index = 0;
 };
 
+#ifdef __EMSCRIPTEN__
+// The page has no fontconfig: the build packs the same Debian fonts at fixed paths.
+struct FaceQuery {
+    const char* file;
+    int index;
+};
+constexpr FaceQuery kLatinBoldQueries[] = {{"/fonts/DejaVuSans-Bold.ttf", 0}};
+constexpr FaceQuery kLatinRegularQueries[] = {{"/fonts/DejaVuSans.ttf", 0}};
+constexpr FaceQuery kCjkQueries[] = {{"/fonts/wqy-microhei.ttc", 0}};
+#else
 // Candidates in order; fontconfig always answers with something, so the family is checked.
 struct FaceQuery {
     const char* pattern;
@@ -35,6 +47,7 @@ constexpr FaceQuery kLatinRegularQueries[] = {
     {"DejaVu Sans:style=Book", "DejaVu Sans"}, {"Liberation Sans", "Liberation"}, {"sans-serif", nullptr}};
 constexpr FaceQuery kCjkQueries[] = {
     {"WenQuanYi Micro Hei", "WenQuanYi"}, {"sans-serif:lang=zh-cn", nullptr}};
+#endif
 
 // Rasters no text holds stay for reuse up to this much; the GL side keeps a copy of each, so
 // a counting score, which makes a new raster every frame, must not fill tens of megabytes.
@@ -67,6 +80,19 @@ State& S() {
     return s;
 }
 
+#ifdef __EMSCRIPTEN__
+bool FindFace(const FaceQuery* queries, size_t count, FaceFile& out) {
+    for (size_t i = 0; i < count; ++i) {
+        if (SDL_RWops* f = SDL_RWFromFile(queries[i].file, "rb")) {
+            SDL_RWclose(f);
+            out.path = queries[i].file;
+            out.index = queries[i].index;
+            return true;
+        }
+    }
+    return false;
+}
+#else
 bool FindFace(const FaceQuery* queries, size_t count, FaceFile& out) {
     for (size_t i = 0; i < count; ++i) {
         FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(queries[i].pattern));
@@ -95,6 +121,7 @@ bool FindFace(const FaceQuery* queries, size_t count, FaceFile& out) {
     }
     return false;
 }
+#endif
 
 // At exit: fonts closed and fontconfig's caches freed, so leak checkers see a clean exit.
 void Shutdown() {
@@ -102,7 +129,9 @@ void Shutdown() {
     for (auto& [key, font] : s.fonts) TTF_CloseFont(font);
     s.fonts.clear();
     if (TTF_WasInit()) TTF_Quit();
+#ifndef __EMSCRIPTEN__
     FcFini();
+#endif
 }
 
 bool Init() {
@@ -114,10 +143,12 @@ bool Init() {
         Log::Error(std::string("text: SDL_ttf failed to start: ") + TTF_GetError());
         return false;
     }
+#ifndef __EMSCRIPTEN__
     if (!FcInit()) {
         Log::Error("text: fontconfig failed to start");
         return false;
     }
+#endif
     const bool bold = FindFace(kLatinBoldQueries, std::size(kLatinBoldQueries), s.files[kLatinBold]);
     const bool regular = FindFace(kLatinRegularQueries, std::size(kLatinRegularQueries), s.files[kLatinRegular]);
     if (!bold && !regular) {

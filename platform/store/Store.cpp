@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "platform/store/PersistFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -18,6 +19,16 @@ namespace pf {
 namespace {
 
 constexpr int kLayoutVersion = 1;  // PRAGMA user_version of files this code writes
+#ifdef __EMSCRIPTEN__
+// The page's files (an IndexedDB-backed folder) have no shared memory for WAL's index. A rollback
+// journal, cut to nothing at each commit, keeps saves all-or-nothing there; with synchronous FULL
+// the journal is complete before the file changes.
+constexpr const char* kJournalModePragma = "PRAGMA journal_mode = TRUNCATE";
+constexpr const char* kJournalMode = "truncate";
+#else
+constexpr const char* kJournalModePragma = "PRAGMA journal_mode = WAL";
+constexpr const char* kJournalMode = "wal";
+#endif
 constexpr int kBusyTimeoutMs = 2000;
 
 // Codes meaning "these bytes are not a database we can read", as opposed to I/O trouble (locks,
@@ -182,10 +193,10 @@ Store::OpenResult Store::TryOpen(std::unordered_map<std::string, Value>& disk, s
     // crash of the game, but a power cut could then roll back the latest saves; FULL syncs the log at
     // every commit, so a Save() that returned true stays saved. Saves are rare, the sync is cheap.
     std::string mode;
-    rc = Query(db_, "PRAGMA journal_mode = WAL", [&](sqlite3_stmt* s) { mode = Text(s, 0); });
+    rc = Query(db_, kJournalModePragma, [&](sqlite3_stmt* s) { mode = Text(s, 0); });
     if (rc == SQLITE_OK) rc = Run(db_, "PRAGMA synchronous = FULL");
     if (rc != SQLITE_OK) return failure(rc);
-    if (mode != "wal") Log::Warning("store: " + path_ + " runs in journal mode '" + mode + "', not WAL");
+    if (mode != kJournalMode) Log::Warning("store: " + path_ + " runs in journal mode '" + mode + "', not " + kJournalMode);
 
     if (fresh) {
         rc = Run(db_, "BEGIN IMMEDIATE");
@@ -341,6 +352,7 @@ bool Store::Save() {
     }
     dirty_.clear();
     clearPending_ = false;
+    PersistFiles();
     return true;
 }
 

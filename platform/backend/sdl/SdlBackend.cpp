@@ -8,6 +8,9 @@
 #include "platform/render/RenderSystem.h"
 
 #include <SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -20,9 +23,16 @@ constexpr int kDefaultFrameRate = 60;   // when the game sets none: the game is 
 constexpr uint32_t kPausedPollMs = 20;
 
 bool MakeWindow(const WindowOptions& o, int samples, SDL_Window*& window, SDL_GLContext& context) {
+#ifdef __EMSCRIPTEN__
+    // The page's canvas: OpenGL ES 3.0, which the browser gives as WebGL 2.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
@@ -89,11 +99,13 @@ WindowOpen SdlBackend::Open(const WindowOptions& options) {
     }
     context_ = context;
     SDL_GL_MakeCurrent(window_, context);
+#ifndef __EMSCRIPTEN__
     if (epoxy_gl_version() < 33) {
         error_ = "the OpenGL context is older than 3.3";
         Log::Error("window: " + error_);
         return WindowOpen::Failed;
     }
+#endif
     if (options.vsync) SDL_GL_SetSwapInterval(1);
     SDL_SetWindowMinimumSize(window_, 90, 160);
     UpdateScreen();
@@ -201,8 +213,9 @@ bool SdlBackend::Step() {
     if (App::QuitRequested()) quitting_ = true;
     if (quitting_) return false;
     if (paused_) {
-        // Like a phone app in the background: no frames until it comes back.
-        SDL_Delay(kPausedPollMs);
+        // Like a phone app in the background: no frames until it comes back. (The page's loop
+        // has no frames to give while the tab is hidden anyway, and must never block.)
+        if (!browserLoop_) SDL_Delay(kPausedPollMs);
         return true;
     }
 
@@ -228,7 +241,8 @@ bool SdlBackend::Step() {
     const int fps = App::TargetFrameRate() > 0 ? App::TargetFrameRate() : kDefaultFrameRate;
     const double spent = double(SDL_GetPerformanceCounter() - now) / double(SDL_GetPerformanceFrequency());
     const double budget = 1.0 / double(fps);
-    if (spent < budget) SDL_Delay(uint32_t((budget - spent) * 1000.0));
+    // The browser paces its animation frames itself; a wait there would only block the page.
+    if (spent < budget && !browserLoop_) SDL_Delay(uint32_t((budget - spent) * 1000.0));
 
     if (frameLimit_ && framesRun_ >= *frameLimit_) quitting_ = true;
     if (App::QuitRequested()) quitting_ = true;
@@ -240,6 +254,27 @@ int SdlBackend::Run() {
     Finish();
     return exitCode_;
 }
+
+#ifdef __EMSCRIPTEN__
+void SdlBackend::RunInBrowser(std::function<void()> afterFrame, std::function<void(int)> ended) {
+    browserLoop_ = true;
+    afterFrame_ = std::move(afterFrame);
+    ended_ = std::move(ended);
+    // fps 0: one step per animation frame (requestAnimationFrame); returns at once, main returns
+    // and the page's loop calls back.
+    emscripten_set_main_loop_arg([](void* self) { static_cast<SdlBackend*>(self)->BrowserFrame(); }, this, 0, 0);
+}
+
+void SdlBackend::BrowserFrame() {
+    const bool more = Step();
+    if (afterFrame_) afterFrame_();
+    if (more) return;
+    emscripten_cancel_main_loop();
+    Finish();
+    const auto ended = std::move(ended_);
+    if (ended) ended(exitCode_);  // may destroy this backend
+}
+#endif
 
 void SdlBackend::Finish() {
     if (finished_) return;

@@ -1,5 +1,6 @@
 #pragma once
-// The window backend: an SDL2 window with an OpenGL 3.3 core context, real frame time, the mouse
+// The window backend: an SDL2 window with an OpenGL 3.3 core context (OpenGL ES 3.0, i.e. WebGL 2, on
+// the page in the browser build), real frame time, the mouse
 // as the primary pointer (id 0) and touch fingers (ids 1 and up). The screen is the letterboxed
 // 9:16 rect of the drawable (App::ScreenWidth/Height in pixels). Minimising pauses the app
 // (OnAppPause), closing quits it; each app event is logged ("app: paused", "app: resumed",
@@ -54,6 +55,12 @@ public:
     bool Step();
     // Steps until the end; sends the app-quit event once. Returns the exit code.
     int Run();
+#ifdef __EMSCRIPTEN__
+    // The browser form of Run: returns at once; the page then steps once per animation frame
+    // (calling `afterFrame` after each) and, at the end, sends the app-quit event and calls
+    // `ended` with the exit code. Whatever the loop uses must outlive main: keep it on the heap.
+    void RunInBrowser(std::function<void()> afterFrame, std::function<void(int)> ended);
+#endif
 
     Letterbox Screen() const { return box_; }
     SDL_Window* Window() const { return window_; }
@@ -67,6 +74,7 @@ private:
     int FingerId(int64_t sdlFinger, bool assign);
     bool WriteScreenshot();
     void Finish();
+    void BrowserFrame();
 
     Engine& engine_;
     InputSystem input_;
@@ -89,6 +97,9 @@ private:
     std::optional<int> frameLimit_;
     int framesRun_ = 0;
     std::function<float()> frameTime_;
+    bool browserLoop_ = false;   // stepped by the page: never wait inside a step
+    std::function<void()> afterFrame_;
+    std::function<void(int)> ended_;
 };
 
 }  // namespace pf
