@@ -1,5 +1,6 @@
 #include "platform/anim/Animator.h"
 
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -178,6 +179,7 @@ void Animator::Bind(State& s) {
         }
     }
     s.bound = true;
+    s.drawnOnlyVersion = 0;
 }
 
 void Animator::Rebind() {
@@ -270,14 +272,47 @@ bool Animator::FireEvents(float from, float to) {
     return true;
 }
 
+namespace {
+
+// A tree that holds nothing but drawing (meshes, texts) and animators, with no watcher on it.
+bool OnlyDraws(const GameObject& go) {
+    for (const auto& c : go.Components())
+        if (!c->DrawsOnly() && !dynamic_cast<const Animator*>(c.get())) return false;
+    for (const Transform* child : go.GetTransform()->Children())
+        if (!OnlyDraws(*child->Owner())) return false;
+    return true;
+}
+
+bool MovesTransform(AnimationTrack::Kind kind) {
+    return kind == AnimationTrack::Kind::Position || kind == AnimationTrack::Kind::Rotation ||
+           kind == AnimationTrack::Kind::Scale;
+}
+
+}  // namespace
+
+void Animator::FindDrawnOnly(State& s) {
+    s.drawnOnly.assign(s.targets.size(), false);
+    for (size_t i = 0; i < s.targets.size(); ++i)
+        if (const GameObject* target = s.targets[i].Get())
+            s.drawnOnly[i] = !target->GetTransform()->Watched() && OnlyDraws(*target);
+    s.drawnOnlyVersion = GameObject::StructureVersion();
+}
+
+// An unwatched headless run leaves unmoved the parts whose trees only draw (a rider's swinging
+// limbs): nobody sees them. Everything else animates as ever, and time, transitions and events
+// run the same.
 void Animator::Sample() {
     if (current_ < 0) return;
     State& s = states_[size_t(current_)];
     if (!s.clip) return;
+    const bool unseen = App::SkipsUnseenWork();
+    if (unseen && s.drawnOnlyVersion != GameObject::StructureVersion()) FindDrawnOnly(s);
     const float t = s.clip->ClipTime(time_);
-    for (size_t i = 0; i < s.targets.size() && i < s.clip->tracks.size(); ++i)
+    for (size_t i = 0; i < s.targets.size() && i < s.clip->tracks.size(); ++i) {
+        if (unseen && s.drawnOnly[i] && MovesTransform(s.clip->tracks[i].kind)) continue;
         if (GameObject* target = s.targets[i].Get(); target && !target->IsDestroyPending())
             s.clip->tracks[i].Apply(target, t);
+    }
 }
 
 void Animator::Step(float dt) {

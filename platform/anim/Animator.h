@@ -86,6 +86,9 @@ private:
         float speed = 1.f;
         std::vector<Ref<GameObject>> targets;  // one per track
         bool bound = false;
+        // Per track: its target's tree only draws (see Sample); as of this structure version.
+        std::vector<bool> drawnOnly;
+        uint64_t drawnOnlyVersion = 0;
     };
     struct Transition {
         int from = -1;  // -1 = any state
@@ -110,6 +113,7 @@ private:
     void Take(const Transition& t);
     bool FireEvents(float from, float to);
     void Sample();
+    void FindDrawnOnly(State& state);
     void SetParameter(const std::string& name, float value);
     float GetParameter(const std::string& name) const;
     std::string Describe() const;

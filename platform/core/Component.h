@@ -28,6 +28,10 @@ public:
     // Typed helpers for the owner object.
     bool CompareTag(const std::string& tag) const;
 
+    // A component whose only output is pixels (a mesh renderer) says so: an unwatched headless run
+    // may leave unanimated the poses of objects that hold nothing else.
+    virtual bool DrawsOnly() const { return false; }
+
 private:
     friend class GameObject;
     friend class Engine;

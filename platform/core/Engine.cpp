@@ -321,6 +321,7 @@ void Engine::DestroyObjectTree(GameObject* root) {
     // Every hook of the tree runs before anything is freed, so an OnDestroy may still read the
     // components of its children (children's hooks first, as they were made last).
     MarkDestroy(root);
+    GameObject::BumpStructure();
     std::vector<Ref<GameObject>> nodes;  // pre-order
     CollectTree(root, nodes);
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it)
@@ -352,6 +353,7 @@ void Engine::RunDestroyHooks(GameObject* go) {
 }
 
 void Engine::DestroyComponent(Component* c) {
+    GameObject::BumpStructure();
     c->destroyRequested_ = c->destroyPending_ = true;
     if (auto* b = dynamic_cast<Behaviour*>(c)) {
         routines_->StopAll(b);

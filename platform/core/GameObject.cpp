@@ -51,6 +51,7 @@ void GameObject::OnParentActivityChanged(bool wasActive) {
 }
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
+    BumpStructure();
     component->owner_ = this;
     Component* raw = component.get();
     components_.push_back(std::move(component));

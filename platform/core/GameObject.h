@@ -71,6 +71,10 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // Moves whenever a component is added or removed or an object joins, leaves or is destroyed
+    // in a tree: lets a system keep what it found in a subtree until the trees change.
+    static uint64_t StructureVersion() { return structure_; }
+    static void BumpStructure() { ++structure_; }
 
     ~GameObject() override;
 
@@ -90,6 +94,7 @@ private:
     size_t objectIndex_ = 0;  // slot in the engine's object list
     Transform transform_{this};
     std::vector<std::unique_ptr<Component>> components_;
+    static inline uint64_t structure_ = 1;
 };
 
 template <class T> T* Component::GetComponent() const { return owner_->GetComponent<T>(); }

@@ -10,7 +10,8 @@
 namespace pf {
 namespace {
 float Wrap360(float degrees) {
-    float d = std::fmod(degrees, 360.f);
+    // fmod leaves anything within a turn as it is; angles from atan2 and asin always are.
+    float d = degrees > -360.f && degrees < 360.f ? degrees : std::fmod(degrees, 360.f);
     if (d < 0.f) d += 360.f;
     if (d >= 359.9995f) d = 0.f;
     return d;
@@ -120,6 +121,7 @@ void Transform::DetachFromParent() {
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
+    GameObject::BumpStructure();
     if (parent == parent_) return;
     if (parent && parent->IsChildOf(this)) return;  // would make a loop
     const bool wasActive = owner_->ActiveInHierarchy();

@@ -93,6 +93,8 @@ public:
     void AddWatcher(TransformWatcher* watcher);
     void RemoveWatcher(TransformWatcher* watcher);
     const std::vector<TransformWatcher*>& Watchers() const { return watchers_; }
+    // Whether any watcher hears this transform's moves (its own or those below it).
+    bool Watched() const { return !watchers_.empty() || watchedBelow_ > 0; }
 
 private:
     friend class GameObject;

@@ -21,6 +21,7 @@ public:
     bool enabled = true;
 
     bool IsVisible() const;
+    bool DrawsOnly() const override { return true; }
     static const std::vector<MeshRenderer*>& All() { return RenderList<MeshRenderer>::All(); }
 
 private:

@@ -32,6 +32,7 @@ public:
     Vec2 WorldSize();                   // width, height in world units
 
     bool IsVisible() const;
+    bool DrawsOnly() const override { return true; }
     static const std::vector<WorldText*>& All() { return RenderList<WorldText>::All(); }
 
 private:

@@ -162,6 +162,21 @@ Vec3 Path::Evaluate(float u) const {
 }
 
 size_t Path::SampleIndex(float distance) const {
+    // The sample before `distance` is the one whose span holds it; a remembered answer, or the
+    // span after it, is tried before the search.
+    for (size_t& hint : hints_)
+        for (size_t i = hint; i < hint + 2 && i + 1 < samples_.size(); ++i)
+            if (samples_[i].distance <= distance && distance < samples_[i + 1].distance) {
+                hint = i;
+                return std::min(i, samples_.size() - 2);
+            }
+    const size_t found = SearchSample(distance);
+    hints_[nextHint_] = found;
+    nextHint_ ^= 1;
+    return found;
+}
+
+size_t Path::SearchSample(float distance) const {
     const auto it = std::upper_bound(samples_.begin(), samples_.end(), distance,
                                      [](float d, const Sample& s) { return d < s.distance; });
     const size_t i = size_t(it - samples_.begin());

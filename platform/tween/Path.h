@@ -47,12 +47,16 @@ private:
     };
     Vec3 Evaluate(float u) const;
     size_t SampleIndex(float distance) const;  // last sample at or before `distance`
+    size_t SearchSample(float distance) const;
 
     PathType type_ = PathType::Linear;
     int segments_ = 0;
     std::vector<Vec3> points_;  // linear: knots; Catmull-Rom: knots with one end control each side; Bézier: 3n+1
     std::vector<float> knots_;  // Catmull-Rom: parameter of each point
     std::vector<Sample> samples_;
+    // The last two answers of SampleIndex: a tween asks near where it and its look-ahead were.
+    mutable size_t hints_[2] = {0, 0};
+    mutable int nextHint_ = 0;
     std::vector<Vec3> positions_;  // per sample
     std::vector<Vec3> ups_;        // per sample
 };

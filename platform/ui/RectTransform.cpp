@@ -97,10 +97,8 @@ bool RectTransform::ContainsScreenPoint(Vec2 pixel) const {
     return laidOut_ && ScreenToLocal(pixel, local) && rect_.Contains(local);
 }
 
-const RectTransform::Parts& RectTransform::GetParts() {
-    const uint64_t version = UiBehaviour::StructureVersion();
-    if (partsVersion_ == version) return parts_;
-    partsVersion_ = version;
+const RectTransform::Parts& RectTransform::ReadParts() {
+    partsVersion_ = UiBehaviour::StructureVersion();
     parts_.behaviours.clear();
     parts_.canvas = nullptr;
     parts_.graphic = nullptr;

@@ -9,9 +9,11 @@
 // Transform's local position; moving that position from outside (a tween) moves the rect.
 //
 // Computed values (Size, screen rects) are current after the UI system's refresh, which runs in
-// the render step, at the start of frames with pointer activity, and on UiSystem::Refresh().
+// the render step, at the start of frames with a press or a touch held on an element, and on
+// UiSystem::Refresh().
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
+#include "platform/ui/UiBehaviour.h"
 
 #include <glm/mat3x3.hpp>
 #include <vector>
@@ -24,7 +26,6 @@ class Graphic;
 class LayoutGroup;
 class RectMask;
 class Button;
-class UiBehaviour;
 
 struct UiRect {
     Vec2 min{0.f}, max{0.f};
@@ -101,7 +102,8 @@ private:
         Button* button = nullptr;
         std::vector<UiBehaviour*> behaviours;
     };
-    const Parts& GetParts();
+    const Parts& GetParts() { return partsVersion_ == UiBehaviour::StructureVersion() ? parts_ : ReadParts(); }
+    const Parts& ReadParts();
     // Child transforms with their RectTransform (null when a child has none).
     struct Kid {
         Transform* transform = nullptr;

@@ -40,8 +40,11 @@ public:
 
     // Bumped whenever a UI component or RectTransform is made or destroyed: RectTransforms re-read
     // their object's components when it moves, instead of searching them every frame.
-    static uint64_t StructureVersion();
-    static void BumpStructure();
+    static uint64_t StructureVersion() { return structure_; }
+    static void BumpStructure() { ++structure_; }
+
+private:
+    static inline uint64_t structure_ = 1;
 };
 
 }  // namespace pf

@@ -1,10 +1,12 @@
 #include "platform/anim/Animator.h"
 #include "platform/backend/HeadlessBackend.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -71,6 +73,63 @@ protected:
     HeadlessBackend backend{engine};
     GameObject* object = nullptr;
 };
+
+// Stands in for a mesh renderer: a component whose only output is pixels.
+class Paint : public Component {
+public:
+    bool DrawsOnly() const override { return true; }
+};
+
+struct Listener final : TransformWatcher {
+    void OnTransformChanged(Transform&) override {}
+};
+
+// Unwatched headless runs leave unmoved the parts whose trees only draw; a part that holds
+// anything else, or that something watches, moves as ever; the state's time and events go on.
+TEST_F(AnimatorFrames, UnwatchedRunsLeavePartsThatOnlyDrawUnmoved) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& limb)> dress;  // what the limb's tree holds
+        bool moves;
+    };
+    Listener listener;
+    const Case cases[] = {
+        {"meshes only", [](GameObject& limb) { GameObject::Create("Hand", limb.GetTransform())->AddComponent<Paint>(); }, false},
+        {"a behaviour below", [](GameObject& limb) { GameObject::Create("Hand", limb.GetTransform())->AddComponent<Tint>(); }, true},
+        {"a watched child", [&](GameObject& limb) { GameObject::Create("Hand", limb.GetTransform())->GetTransform()->AddWatcher(&listener); }, true},
+        {"a behaviour added later", [](GameObject&) {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Animator* anim = MakeAnimator();
+        GameObject* limb = GameObject::Create("Limb", T());
+        limb->AddComponent<Paint>();
+        c.dress(*limb);
+        int events = 0;
+        AnimationClipDef clip;
+        clip.name = "Swing";
+        clip.loop = true;
+        clip.AddRotation({{0.f, Vec3(0)}, {1.f, Vec3(0, 0, 90)}}, "Limb");
+        clip.AddEvent(0.5f, [&](GameObject*) { ++events; });
+        anim->AddState("Swing", Share(std::move(clip)));
+        App::SetSkipUnseenWork(true);
+        backend.RunFrames(10);
+        if (std::string(c.name) == "a behaviour added later") {
+            EXPECT_NEAR(limb->GetTransform()->LocalEuler().z, 0.f, kTolerance);
+            limb->AddComponent<Tint>();
+        }
+        backend.RunFrames(30);
+        App::SetSkipUnseenWork(false);
+        EXPECT_EQ(events, 1);
+        EXPECT_NEAR(anim->StateTime(), 40.f * kFrame, kTolerance);
+        EXPECT_NEAR(limb->GetTransform()->LocalEuler().z, c.moves ? 90.f * 40.f * kFrame : 0.f, 0.05f);
+        backend.Step();  // watched again: it moves
+        EXPECT_NEAR(limb->GetTransform()->LocalEuler().z, 90.f * 41.f * kFrame, 0.05f);
+        limb->GetTransform()->RemoveWatcher(&listener);
+        Destroy(object);
+        backend.Step();
+    }
+}
 
 TEST_F(AnimatorFrames, TriggersMoveToTheirStateAndPlayItsClip) {
     Animator* anim = MakeAnimator();
