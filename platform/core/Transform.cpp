@@ -224,19 +224,20 @@ const Mat4& Transform::WorldToLocal() const {
 
 Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
 
-// The product of the local rotations from the root down, kept only while clean: a clean
-// transform's ancestors are clean, and any change above marks it.
-Quat Transform::ChainRotation() const {
+// Kept only while clean: a clean transform's ancestors are clean, and any change above marks it.
+// Worked out from this transform up, as ever (a product through the parent's kept rotation would
+// round differently).
+Quat Transform::Rotation() const {
     if (!dirty_ && rotationKept_) return rotation_;
-    const Quat q = parent_ ? parent_->ChainRotation() * localRotation_ : localRotation_;
+    Quat q = localRotation_;
+    for (const Transform* t = parent_; t; t = t->parent_) q = t->localRotation_ * q;
+    q = glm::normalize(q);
     if (!dirty_) {
         rotation_ = q;
         rotationKept_ = true;
     }
     return q;
 }
-
-Quat Transform::Rotation() const { return glm::normalize(ChainRotation()); }
 
 Vec3 Transform::LossyScale() const {
     Vec3 s = localScale_;

@@ -100,7 +100,6 @@ private:
     friend class GameObject;
     friend class Engine;
     void MarkDirty();
-    Quat ChainRotation() const;
     void DetachFromParent();
     void CountWatchersAbove(int delta);  // adds `delta` to every ancestor's watchedBelow_
 
@@ -112,7 +111,7 @@ private:
     Vec3 localScale_{1.f};
     mutable Mat4 world_{1.f};
     mutable std::unique_ptr<Mat4> inverse_;  // of world_, made on first use
-    mutable Quat rotation_{1.f, 0.f, 0.f, 0.f};  // ChainRotation, kept while the transform is clean
+    mutable Quat rotation_{1.f, 0.f, 0.f, 0.f};  // world rotation, kept while the transform is clean
     mutable bool dirty_ = true;
     mutable bool inverseDirty_ = true;
     mutable bool rotationKept_ = false;
