@@ -93,13 +93,15 @@ LanePlanner::LanePlanner(const MapRecord& map, const PathSamples& track) {
     std::sort(things_.begin(), things_.end(), [](const TrackThing& a, const TrackThing& b) { return a.along < b.along; });
 }
 
-float LanePlanner::ThingUtility(const TrackThing& t, float x, float along, int score, int startScore, int playerScore,
-                                float ballRadius) {
-    const float w = Weight(t.along - along);
+namespace {
+
+// ThingUtility with its weight (which depends on the thing only) worked out once by the caller.
+inline float WeightedUtility(const TrackThing& t, float x, float w, int score, int startScore, int playerScore,
+                             float ballRadius) {
     switch (t.kind) {
         case TrackThing::Kind::Orb: {
             if (std::abs(x - t.side) >= kOrbReach + ballRadius) return 0.f;
-            const int v = OrbValue(t.orb, startScore);
+            const int v = LanePlanner::OrbValue(t.orb, startScore);
             // Aim at the orb's middle: a grazing touch is easily missed.
             const float centred = 1.f - 0.5f * std::abs(x - t.side) / (kOrbReach + ballRadius);
             if (score + v <= 0) return -400.f * w;
@@ -114,13 +116,20 @@ float LanePlanner::ThingUtility(const TrackThing& t, float x, float along, int s
             const ScoreHandleType type = left ? t.leftType : t.rightType;
             int operand = left ? t.leftScore : t.rightScore;
             if (type == ScoreHandleType::Plus || type == ScoreHandleType::Minus) operand += playerScore;
-            const int after = AfterGate(type, operand, score);
+            const int after = LanePlanner::AfterGate(type, operand, score);
             float u = after <= 0 ? -600.f * w : 0.6f * w * float(std::clamp(after - score, -300, 300));
             if (std::abs(x) < kGateEdge) u -= 5.f * w;
             return u;
         }
     }
     return 0.f;
+}
+
+}  // namespace
+
+float LanePlanner::ThingUtility(const TrackThing& t, float x, float along, int score, int startScore, int playerScore,
+                                float ballRadius) {
+    return WeightedUtility(t, x, Weight(t.along - along), score, startScore, playerScore, ballRadius);
 }
 
 float LanePlanner::EnemyUtility(const MovingThing& e, float x, float along, int score, float ballRadius) {
@@ -202,10 +211,13 @@ LaneChoice LanePlanner::Choose(float along, float current, int score, int startS
         // Only the lanes a thing can touch change (gates: every lane).
         const int from = item.thing && item.thing->kind == TrackThing::Kind::Gate ? 0 : LaneAt(item.Side() - item.Reach(ballRadius)) - 1;
         const int to = item.thing && item.thing->kind == TrackThing::Kind::Gate ? kLanes - 1 : LaneAt(item.Side() + item.Reach(ballRadius)) + 1;
-        for (int j = std::max(from, 0); j <= std::min(to, kLanes - 1); ++j) {
-            const float x = LaneX(j);
-            worth[size_t(j)] += item.thing ? ThingUtility(*item.thing, x, along, score, startScore, playerScore, ballRadius)
-                                           : EnemyUtility(*item.enemy, x, along, score, ballRadius);
+        if (item.thing) {
+            const float w = Weight(item.thing->along - along);
+            for (int j = std::max(from, 0); j <= std::min(to, kLanes - 1); ++j)
+                worth[size_t(j)] += WeightedUtility(*item.thing, LaneX(j), w, score, startScore, playerScore, ballRadius);
+        } else {
+            for (int j = std::max(from, 0); j <= std::min(to, kLanes - 1); ++j)
+                worth[size_t(j)] += EnemyUtility(*item.enemy, LaneX(j), along, score, ballRadius);
         }
         nextAlong = item.along;
     }
