@@ -145,8 +145,7 @@ namespace {
 
 constexpr int kLanes = int(2.f * LanePlanner::kSideRange / LanePlanner::kLaneStep + 0.5f) + 1;
 
-// out[j] = the largest in[k] with |k − j| ≤ r: maxima over spans that double, on a copy padded
-// with −∞ on both sides (a few plain passes over the lanes, no branches).
+// out[j] = the largest in[k] with |k − j| ≤ r (a monotonic queue: linear in the lanes).
 void SlidingMax(const std::array<float, kLanes>& in, std::array<float, kLanes>& out, int r) {
     if (r <= 0) {
         out = in;
@@ -156,14 +155,16 @@ void SlidingMax(const std::array<float, kLanes>& in, std::array<float, kLanes>& 
         out.fill(*std::max_element(in.begin(), in.end()));
         return;
     }
-    constexpr float kNone = -std::numeric_limits<float>::infinity();
-    std::array<float, 3 * kLanes> a;  // a[p] holds lane p − r
-    const int width = 2 * r + 1, size = kLanes + 2 * r;
-    for (int p = 0; p < size; ++p) a[size_t(p)] = p < r || p >= r + kLanes ? kNone : in[size_t(p - r)];
-    int span = 1;  // a[p] = the best of lanes p − r .. p − r + span − 1
-    for (; span * 2 <= width; span *= 2)
-        for (int p = 0; p + span < size; ++p) a[size_t(p)] = std::max(a[size_t(p)], a[size_t(p + span)]);
-    for (int k = 0; k < kLanes; ++k) out[size_t(k)] = std::max(a[size_t(k)], a[size_t(k + width - span)]);
+    std::array<int, kLanes> queue{};
+    int head = 0, tail = 0, next = 0;
+    for (int j = 0; j < kLanes; ++j) {
+        for (; next < kLanes && next <= j + r; ++next) {
+            while (tail > head && in[size_t(queue[size_t(tail - 1)])] <= in[size_t(next)]) --tail;
+            queue[size_t(tail++)] = next;
+        }
+        while (queue[size_t(head)] < j - r) ++head;
+        out[size_t(j)] = in[size_t(queue[size_t(head)])];
+    }
 }
 
 float LaneX(int j) {
