@@ -16,4 +16,4 @@ endforeach()
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/web/compat)
 # Clang's view of the same sources: coroutines reach libc++ 13's std::experimental names (see
 # web/compat/coroutine), and it reports unused namespace-scope constants that GCC lets pass.
-add_compile_options(-Wno-deprecated-experimental-coroutine -Wno-unused-const-variable)
+add_compile_options(-Wno-deprecated-experimental-coroutine)

@@ -39,12 +39,9 @@ int Price(const PriceRule& rule, std::int64_t level) {
 }
 
 const GameData* Record() {
-    const DataManager* dm = DataManager::Ins();
-    if (!dm) {
-        pf::Log::Error("no DataManager: upgrade counts are 0");
-        return nullptr;
-    }
-    return &dm->gameData;
+    const GameData* data = DataManager::LiveRecord();
+    if (!data) pf::Log::Error("no DataManager: upgrade counts are 0");
+    return data;
 }
 
 }  // namespace

@@ -26,6 +26,12 @@ public:
     void LoadData();
     void NewGame();
     GameData& GetGameData() { return gameData; }
+    // The live record of the running game; null while no data manager exists (before the scene
+    // builds, in tests of a lone screen).
+    static GameData* LiveRecord() {
+        DataManager* data = Ins();
+        return data ? &data->gameData : nullptr;
+    }
     void UpdateItemDict();
     void AddLevelGap();
     void SaveData();

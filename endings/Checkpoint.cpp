@@ -25,11 +25,6 @@ namespace {
 constexpr float kFlySide = 20.f, kFlyForward = 12.f, kFlyDown = 28.f, kFlyHeight = 20.f, kFlySeconds = 0.75f;
 constexpr float kHitEffectSeconds = 2.f;
 
-GameData* Record() {
-    DataManager* data = DataManager::Ins();
-    return data ? &data->gameData : nullptr;
-}
-
 }  // namespace
 
 int Checkpoint::MoneyFor(float bonus) { return int(std::floor(bonus * kBaseMoney)); }
@@ -81,7 +76,7 @@ void Checkpoint::Unsubscribe() {
 
 void Checkpoint::OnSpawn(int spawnOrder, const pf::Vec4& /*topColor*/, const pf::Vec4& /*bottomColor*/) {
     order = spawnOrder;
-    const GameData* data = Record();
+    const GameData* data = DataManager::LiveRecord();
     if (data && order == data->bestDist2)
         if (NewEnding* ending = NewEnding::Instance()) ending->SetBestDistancePosition(cachedTransform->Position());
     SetBonus(BonusFor(order));
@@ -112,7 +107,7 @@ void Checkpoint::OnTriggerEnter(pf::Collider* other) {
     if (boxCollider) boxCollider->SetEnabled(false);
     Feedback::Sound(SoundType::End1EmojiCollide);
 
-    GameData* data = Record();
+    GameData* data = DataManager::LiveRecord();
     if (BallLevel() >= ball->Score) {
         Feedback::Haptic(pf::HapticKind::HeavyImpact);
         if (data && order > data->bestDist2) data->bestDist2 = order;

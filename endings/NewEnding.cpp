@@ -28,11 +28,6 @@ const GameConfigSO* Config() {
     return assets ? assets->gameConfigSO : nullptr;
 }
 
-GameData* Record() {
-    DataManager* data = DataManager::Ins();
-    return data ? &data->gameData : nullptr;
-}
-
 }  // namespace
 
 NewEnding* NewEnding::Instance() { return g_instance.Get(); }
@@ -164,7 +159,7 @@ void NewEnding::AimChestCam() {
 void NewEnding::SpawnCreature() {
     const GameConfigSO* config = Config();
     if (!config || !config->creatureTemplate) return;
-    GameData* data = Record();
+    GameData* data = DataManager::LiveRecord();
     const pf::Vec3 lanes[] = {pf::Vec3(0.f), pf::Vec3(-1.f, 0.f, 0.f), pf::Vec3(1.f, 0.f, 0.f)};
     const auto spawn = [&](const pf::Vec3& local) {
         pf::GameObject* go = pf::Instantiate(config->creatureTemplate, cachedTransform);

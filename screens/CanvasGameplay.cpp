@@ -29,11 +29,6 @@ using pf::Vec4;
 constexpr int kSortOrder = 10;  // under the home screen and the pop-ups
 const Vec4 kCounterBack(0.f, 0.f, 0.f, 0.35f);
 
-const GameData* Record() {
-    const DataManager* data = DataManager::Ins();
-    return data ? &data->gameData : nullptr;
-}
-
 void SetShown(pf::GameObject* go, bool shown) {
     if (go) go->SetActive(shown);
 }
@@ -95,17 +90,17 @@ void CanvasGameplay::OnClickSettingButton() {
 }
 
 void CanvasGameplay::UpdateMoneyText() {
-    const GameData* data = Record();
+    const GameData* data = DataManager::LiveRecord();
     if (moneyText) moneyText->SetText(std::to_string(data ? data->money : 0));
 }
 
 void CanvasGameplay::UpdateLevelText() {
-    const GameData* data = Record();
+    const GameData* data = DataManager::LiveRecord();
     if (LevelText) LevelText->SetText("等级." + std::to_string((data ? data->level : 0) + 1));
 }
 
 void CanvasGameplay::UpdateFakeMoneyText(int amount) {
-    const GameData* data = Record();
+    const GameData* data = DataManager::LiveRecord();
     if (moneyText) moneyText->SetText(std::to_string(std::int64_t(data ? data->money : 0) + amount));
     BounceMoneyIcon();
 }

@@ -18,10 +18,7 @@ namespace ScreenKit {
 using pf::Vec2;
 using pf::Vec4;
 
-GameData* Record() {
-    DataManager* data = DataManager::Ins();
-    return data ? &data->gameData : nullptr;
-}
+GameData* Record() { return DataManager::LiveRecord(); }
 
 void SaveNow() {
     if (DataManager* data = DataManager::Ins()) data->SaveData();

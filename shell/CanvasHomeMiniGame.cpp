@@ -14,11 +14,6 @@
 
 namespace {
 
-const GameData* Record() {
-    const DataManager* data = DataManager::Ins();
-    return data ? &data->gameData : nullptr;
-}
-
 // A tween of a rect's anchored x.
 pf::TweenHandle SlideX(pf::RectTransform* rect, float to, float seconds) {
     return pf::Tween::To([rect] { return rect->AnchoredPosition().x; },
@@ -45,7 +40,7 @@ void CanvasHomeMiniGame::OnCloseCanvas() {
 }
 
 bool CanvasHomeMiniGame::CHeckAlphaUnlockable() {
-    const GameData* data = Record();
+    const GameData* data = DataManager::LiveRecord();
     if (!data) return false;
     for (int i = 0; i < EnumCount<ItemId>(); ++i) {
         const ItemState* state = data->itemState.Find(EnumAt<ItemId>(i));
@@ -55,7 +50,7 @@ bool CanvasHomeMiniGame::CHeckAlphaUnlockable() {
 }
 
 void CanvasHomeMiniGame::CheckAlphaAvailable() {
-    const GameData* data = Record();
+    const GameData* data = DataManager::LiveRecord();
     const bool show = data && data->money >= RandomCost() && CHeckAlphaUnlockable();
     if (AlphaNotify) AlphaNotify->SetActive(show);
 }

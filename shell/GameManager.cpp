@@ -17,11 +17,6 @@ constexpr int kReviewLevel = 4;
 
 bool Reachable() { return pf::App::InternetReachability() != pf::Reachability::NotReachable; }
 
-GameData* Record() {
-    DataManager* data = DataManager::Ins();
-    return data ? &data->gameData : nullptr;
-}
-
 void SaveRecord() {
     if (DataManager* data = DataManager::Ins()) data->SaveData();
     else pf::Log::Error("GameManager: no DataManager to save the record");
@@ -52,7 +47,7 @@ void GameManager::OnStart() {
     if (!InMainScene()) return;  // the mini-game scenes set themselves up
     MainMenu();
 
-    if (GameData* record = Record()) {
+    if (GameData* record = DataManager::LiveRecord()) {
         if (record->level == kReviewLevel && !record->isReviewed && GameHooks::Ask(GameHooks::isAppReviewFlag, false)) {
             record->isReviewed = true;  // stored with the next save; never offered again
             StartRoutine(ReviewRoutine());
@@ -138,7 +133,7 @@ void GameManager::MainMenu() {
 }
 
 void GameManager::CheckBackground() {
-    GameData* record = Record();
+    GameData* record = DataManager::LiveRecord();
     if (!record) return;
     if (record->level - record->lastChangeBackgroundLevel == 2) {
         GameHooks::Call(GameHooks::changeBackground, true);

@@ -35,11 +35,6 @@ namespace ui = pf::ui;
 
 constexpr int kSortOrder = 45;
 
-GameData* Record() {
-    DataManager* data = DataManager::Ins();
-    return data ? &data->gameData : nullptr;
-}
-
 void SetShown(pf::GameObject* go, bool on) {
     if (go) go->SetActive(on);
 }
@@ -75,7 +70,7 @@ void CanvasEndGameSnowbrawl2::OnOpenCanvas() {
     } else {
         ShowTitle();
     }
-    GameData* data = Record();
+    GameData* data = DataManager::LiveRecord();
     BallProgress progress;  // nothing to show without a record
     if (data) progress = Catalogue::CompleteLevel(*data, AdCalls::BallUnlockGap());
     ResetForOpening();
@@ -116,7 +111,7 @@ void CanvasEndGameSnowbrawl2::SetFill(float fraction) {
 }
 
 void CanvasEndGameSnowbrawl2::UpdateMoneyEarned() {
-    const GameData* data = Record();
+    const GameData* data = DataManager::LiveRecord();
     CountUp(earned_, data && data->incomeMoneyValue != 0, Shortest(income));
 }
 
@@ -142,7 +137,7 @@ void CanvasEndGameSnowbrawl2::OnClickClaimButton() {
 void CanvasEndGameSnowbrawl2::OnClickNoThanksButton() {
     if (leaving_) return;
     if (AudioManager* audio = AudioManager::Ins()) audio->PlaySound(SoundType::StoreClick);
-    const GameData* data = Record();
+    const GameData* data = DataManager::LiveRecord();
     const pf::Ref<CanvasEndGameSnowbrawl2> self(this);
     if (data && (data->level > 1 || AdCalls::IsShowAdsInLv1_2()))
         AdCalls::ShowInterstitial("Exit endgasme Canvas", [self] {

@@ -25,15 +25,10 @@ namespace ui = pf::ui;
 
 constexpr int kSortOrder = 20;
 
-GameData* Record() {
-    DataManager* data = DataManager::Ins();
-    return data ? &data->gameData : nullptr;
-}
-
 }  // namespace
 
 int CanvasHomeSnowbrawl::LevelIndex() const {
-    const GameData* data = Record();
+    const GameData* data = DataManager::LiveRecord();
     return data ? data->snowbrawl_LevelIndex : 0;
 }
 
@@ -48,7 +43,7 @@ void CanvasHomeSnowbrawl::OnOpenCanvas() {
 void CanvasHomeSnowbrawl::ButtonStart() {
     if (starting_) return;
     starting_ = true;
-    if (GameData* data = Record()) SnowbrawlEvents::GameStart(*data);
+    if (GameData* data = DataManager::LiveRecord()) SnowbrawlEvents::GameStart(*data);
     if (GameManagerSnowbrawl* game = GameManagerSnowbrawl::Ins.Get()) game->StartGame();
     if (startObj) startObj->SetActive(false);
     SlideShopAway([self = pf::Ref<CanvasHomeSnowbrawl>(this)] {

@@ -20,11 +20,6 @@ namespace {
 constexpr float kShakeIntensity = 2.f;
 constexpr float kShakeSeconds = 0.5f;
 
-GameData* Record() {
-    DataManager* data = DataManager::Ins();
-    return data ? &data->gameData : nullptr;
-}
-
 bool MatchPlaying() {
     const LevelManagerSnowbrawl* level = LevelManagerSnowbrawl::Instance.Get();
     return level && level->IsPlaying();
@@ -107,7 +102,7 @@ bool Player::WalkDirection(const pf::Vec3& move, float distance, pf::Vec3& chose
 }
 
 void Player::OnUpdate() {
-    GameData* data = Record();
+    GameData* data = DataManager::LiveRecord();
     const bool tutorial = data && data->snowbrawl_IsTutorial;
     if (!MatchPlaying() || isFall) {
         if (isStartTutorial) ShowTutorial(false);  // the flag stays set

@@ -34,11 +34,6 @@ using pf::Vec2;
 using pf::Vec4;
 constexpr int kSortOrder = 40;
 
-GameData* Record() {
-    DataManager* data = DataManager::Ins();
-    return data ? &data->gameData : nullptr;
-}
-
 void Sound(SoundType type) {
     if (AudioManager* audio = AudioManager::Ins()) audio->PlaySound(type);
 }
@@ -55,13 +50,13 @@ int CanvasEndGameTowerun::Percent(int played, int gap) { return Catalogue::Unloc
 bool CanvasEndGameTowerun::CheckShowAds() { return AdCalls::CheckShowAds(); }
 
 BallId CanvasEndGameTowerun::GetCurrentTargetUnlockBall() {
-    const GameData* data = Record();
+    const GameData* data = DataManager::LiveRecord();
     return data ? Catalogue::GetCurrentTargetUnlockBall(*data) : Catalogue::kNoBall;
 }
 
 void CanvasEndGameTowerun::OnOpenCanvas() {
     UICanvas::OnOpenCanvas();
-    GameData* data = Record();
+    GameData* data = DataManager::LiveRecord();
     if (!data) return;
     TowerunAnalytics::SendEnd(data->towerun_LevelIndex, true, &data->levelCheckPointEnd_1);
     if (CheckShowAds()) {
@@ -102,7 +97,7 @@ void CanvasEndGameTowerun::SetFill(float fraction) {
 }
 
 void CanvasEndGameTowerun::UpdateMoneyEarned() {
-    const GameData* data = Record();
+    const GameData* data = DataManager::LiveRecord();
     const int level = data ? data->incomeMoneyValue : 0;
     CountUp(earned_, level != 0, Shortest(PlayerCon::IncomeFor(level)));
 }
@@ -127,7 +122,7 @@ void CanvasEndGameTowerun::OnClickClaimButton() {
 }
 
 void CanvasEndGameTowerun::PayClaim(int bonus) {
-    if (GameData* data = Record()) data->money = Payout::AddMoney(data->money, bonus);
+    if (GameData* data = DataManager::LiveRecord()) data->money = Payout::AddMoney(data->money, bonus);
 }
 
 void CanvasEndGameTowerun::OnClickNoThanksButton() {

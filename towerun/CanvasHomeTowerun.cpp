@@ -26,15 +26,10 @@ using pf::Vec2;
 using pf::Vec4;
 constexpr int kSortOrder = 20;
 
-GameData* Record() {
-    DataManager* data = DataManager::Ins();
-    return data ? &data->gameData : nullptr;
-}
-
 }  // namespace
 
 int CanvasHomeTowerun::LevelIndex() const {
-    const GameData* data = Record();
+    const GameData* data = DataManager::LiveRecord();
     return data ? data->towerun_LevelIndex : 0;
 }
 
@@ -43,7 +38,7 @@ int CanvasHomeTowerun::RandomCost() const { return AdCalls::RandomCost(); }
 void CanvasHomeTowerun::ButtonStart() {
     if (started) return;  // one run per scene load
     started = true;
-    if (GameData* data = Record()) TowerunAnalytics::SendStart(data->towerun_LevelIndex, data->levelCheckPointStart_1);
+    if (GameData* data = DataManager::LiveRecord()) TowerunAnalytics::SendStart(data->towerun_LevelIndex, data->levelCheckPointStart_1);
     if (PlayerCon* player = PlayerCon::Ins()) player->StartStackRunner();
     if (startObj) startObj->SetActive(false);
     SlideShopAway([self = pf::Ref<CanvasHomeTowerun>(this)] {

@@ -16,7 +16,6 @@ using namespace TowerunGeometry;
 constexpr float kSensorDepth = 1.f;      // the rider's contact box along the road
 constexpr float kJumpReach = kRunSpeed * kJumpSeconds;
 constexpr float kIceBoxHalfWidth = 1.f;
-constexpr float kCoinRadius = 0.6f;
 
 // What one piece does to a rider in a lane, seen from the road.
 struct Effect {
