@@ -38,6 +38,8 @@ std::string Usage() {
            "  --offline              the device reports no internet connection\n"
            "  --scene NAME           start in the named scene (e.g. demo)\n"
            "  --window WxH           window size in pixels (default 540x960)\n"
+           "  --msaa N               multisampling of the window: 0 (none), 2, 4 or 8\n"
+           "                         (default: 4, none on a software renderer such as llvmpipe)\n"
            "  --screenshot FILE      write a PNG of the window and exit (with --after)\n"
            "  --after SECONDS        when to take the screenshot (default 1)\n"
            "  --autoplay N           let the built-in bot play N levels\n"
@@ -80,6 +82,11 @@ ParseResult ParseFlags(const std::vector<std::string>& args) {
         {"--data-dir", [&](const std::string& v) { o.dataDir = v; return !v.empty(); }},
         {"--scene", [&](const std::string& v) { o.scene = v; return !v.empty(); }},
         {"--window", [&](const std::string& v) { o.windowGiven = true; return ParseSize(v, o.windowWidth, o.windowHeight); }},
+        {"--msaa", [&](const std::string& v) {
+             int n = 0;
+             const bool ok = ParseNumber(v, n) && (n == 0 || n == 2 || n == 4 || n == 8);
+             if (ok) o.msaa = n;
+             return ok; }},
         {"--record", [&](const std::string& v) { o.record = v; return !v.empty(); }},
         {"--replay", [&](const std::string& v) { o.replay = v; return !v.empty(); }},
         {"--screenshot", [&](const std::string& v) { o.screenshot = v; return !v.empty(); }},
@@ -129,8 +136,8 @@ ParseResult ParseFlags(const std::vector<std::string>& args) {
     }
     if (o.replay.empty()) return result;
     // A replay brings its own seed, flags and data; only how it shows may be chosen.
-    static const std::vector<std::string> allowed = {"--replay", "--window", "--headless", "--screenshot", "--after",
-                                                     "--data-dir"};
+    static const std::vector<std::string> allowed = {"--replay", "--window", "--msaa", "--headless", "--screenshot",
+                                                     "--after", "--data-dir"};
     for (const std::string& a : seen)
         if (std::find(allowed.begin(), allowed.end(), a) == allowed.end()) {
             result.error = "option '" + a + "' cannot go with --replay (the recording brings its own)";
@@ -140,8 +147,8 @@ ParseResult ParseFlags(const std::vector<std::string>& args) {
 }
 
 std::vector<std::string> GameShapingFlags(const std::vector<std::string>& args) {
-    static const std::vector<std::string> dropped = {"--record", "--replay", "--data-dir", "--window", "--screenshot",
-                                                     "--after", "--frames", "--seed"};
+    static const std::vector<std::string> dropped = {"--record", "--replay", "--data-dir", "--window", "--msaa",
+                                                     "--screenshot", "--after", "--frames", "--seed"};
     std::vector<std::string> kept;
     for (size_t i = 0; i < args.size(); ++i) {
         if (args[i] == "--headless") continue;

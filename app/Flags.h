@@ -19,6 +19,7 @@ struct Options {
     bool windowGiven = false;      // --window was on the command line (a replay then plays in a window)
     int windowWidth = 540;
     int windowHeight = 960;
+    std::optional<int> msaa;       // samples per pixel of the window (unset: 4 on a GPU, 0 on a software renderer)
     std::string screenshot;
     float screenshotAfter = 1.f;
     std::optional<int> autoplay;

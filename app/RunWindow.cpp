@@ -59,6 +59,7 @@ int RunWindow(const Options& options, const Replay& replay) {
     pf::WindowOptions wo;
     wo.width = options.windowWidth;
     wo.height = options.windowHeight;
+    wo.multisamples = options.msaa;
     switch (window.Open(wo)) {
     case pf::WindowOpen::Ok:
         // Web pages (the privacy policy) open in the desktop's browser (in the browser: a new tab).

@@ -4,6 +4,7 @@
 #include "platform/render/Gl.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MultisampledScreen.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/Texture.h"
 
@@ -314,6 +315,8 @@ struct GlRenderer::Impl {
     std::unordered_map<uint64_t, GpuTexture> textures;
     std::unordered_map<uint64_t, GpuTarget> targets;
     uint64_t drawingInto = 0;  // the render texture the current pass draws into (0: the screen)
+    MultisampledScreen screen;
+    int screenSamples = 0;
     std::vector<float> scratchVertices;
     std::vector<uint8_t> scratchPixels;
     static constexpr size_t kKeptScratchBytes = 1u << 20;
@@ -321,6 +324,7 @@ struct GlRenderer::Impl {
 
     ~Impl() {
         if (!touchedGl) return;
+        screen.Release();
         for (auto& [id, m] : meshes) Release(m);
         for (auto& [id, t] : textures) glDeleteTextures(1, &t.id);
         for (auto& [id, t] : targets) Release(t);
@@ -607,9 +611,13 @@ void GlRenderer::Execute(const RenderFrame& frame, const RenderSettings& setting
     Impl& g = *impl_;
     if (!g.ready) return;
     if (++g.frames % kSweepEveryFrames == 0) g.Sweep();
-    // The window's own framebuffer is not 0 on every platform.
-    GLint screenFbo = 0;
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &screenFbo);
+    // The window's own framebuffer is not 0 on every platform. The screen is drawn into it, or
+    // into the multisampled buffer resolved into it at the end.
+    GLint windowFbo = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &windowFbo);
+    const GLuint multisampled = g.screen.Prepare(drawableWidth, drawableHeight, g.screenSamples, GLuint(windowFbo));
+    const GLint screenFbo = multisampled ? GLint(multisampled) : windowFbo;
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(screenFbo));
     g.drawingInto = 0;
 
     // The whole drawable black first: the letterbox bars.
@@ -786,7 +794,12 @@ void GlRenderer::Execute(const RenderFrame& frame, const RenderSettings& setting
     g.drawingInto = 0;
     glDepthMask(GL_TRUE);
     glDisable(GL_SCISSOR_TEST);
+    if (multisampled) g.screen.ResolveInto(GLuint(windowFbo));
 }
+
+void GlRenderer::SetScreenSamples(int samples) { impl_->screenSamples = samples; }
+
+int GlRenderer::ScreenSamples() const { return impl_->screen.Samples(); }
 
 std::vector<uint8_t> GlRenderer::ReadPixels(const RenderTexture& target, int& width, int& height) {
     Impl& g = *impl_;

@@ -42,6 +42,10 @@ public:
                  int outX, int outY, int outWidth, int outHeight);
     std::vector<uint8_t> ReadPixels(int width, int height);  // top row first
     std::vector<uint8_t> ReadPixels(const RenderTexture& target, int& width, int& height);  // top row first
+    // Samples per pixel of the screen: above 0 it is drawn into a multisampled buffer resolved
+    // into the window each frame (the window itself has none); 0 draws into the window.
+    void SetScreenSamples(int samples);
+    int ScreenSamples() const;  // what the driver gave (0 before the first frame or when refused)
     void Sweep();  // releases the GPU copies of what died now
     int RenderTargetCount() const;
 

@@ -168,6 +168,8 @@ void RenderSystem::ReleaseUnused() {
 
 int RenderSystem::GpuRenderTargets() const { return gl_ ? gl_->RenderTargetCount() : 0; }
 
+int RenderSystem::ScreenSamples() const { return gl_ ? gl_->ScreenSamples() : 0; }
+
 void RenderSystem::Render() {
     frame_.Clear();
     BuildFrame();
@@ -178,6 +180,7 @@ void RenderSystem::Render() {
     }
     if (!gl_->Ready()) return;
     if (!outputSet_) SetOutput(frame_.screenWidth, frame_.screenHeight, 0, 0, frame_.screenWidth, frame_.screenHeight);
+    gl_->SetScreenSamples(screenSamples_);
     gl_->Execute(frame_, RenderSettings::Current(), drawableWidth_, drawableHeight_, outX_, outY_, outWidth_, outHeight_);
 }
 

@@ -35,6 +35,11 @@ public:
     RenderBackendKind Kind() const { return kind_; }
     // Where the screen goes in the window's drawable: the letterboxed 9:16 rect. Bars are black.
     void SetOutput(int drawableWidth, int drawableHeight, int x, int y, int width, int height);
+    // Multisampling of the screen (GL only): with samples > 0 the screen is drawn into a
+    // multisampled buffer and resolved into the window each frame; 0 draws into the window.
+    void SetScreenSamples(int samples) { screenSamples_ = samples; }
+    // The samples the screen was last drawn with (0: straight into the window).
+    int ScreenSamples() const;
     // RGBA of the whole drawable, top row first (GL only; empty for the null backend).
     std::vector<uint8_t> ReadPixels(int& width, int& height);
     // RGBA of a render texture as its camera last drew it, top row first (GL only; empty before
@@ -62,6 +67,7 @@ private:
     int drawableWidth_ = 0, drawableHeight_ = 0;
     int outX_ = 0, outY_ = 0, outWidth_ = 0, outHeight_ = 0;
     bool outputSet_ = false;
+    int screenSamples_ = 0;
 };
 
 }  // namespace pf

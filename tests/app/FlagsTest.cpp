@@ -30,6 +30,12 @@ TEST(Flags, ParsesValuesAndRejectsBadOnes) {
         {{"--window", "10x10"}, false},
         {{"--mode", "chess"}, false},
         {{"--after", "nan"}, false},
+        {{"--msaa", "0"}, true},
+        {{"--msaa", "8"}, true},
+        {{"--msaa", "3"}, false},
+        {{"--msaa", "16"}, false},
+        {{"--msaa", "-4"}, false},
+        {{"--msaa", "four"}, false},
     };
     for (const Case& c : cases) {
         const app::ParseResult r = app::ParseFlags(c.args);
@@ -43,6 +49,9 @@ TEST(Flags, ParsesValuesAndRejectsBadOnes) {
     EXPECT_EQ(*o.seed, 7u);
     EXPECT_EQ(o.windowWidth, 720);
     EXPECT_EQ(o.windowHeight, 1280);
+    EXPECT_FALSE(o.msaa);  // unset: the window chooses by its renderer
+    EXPECT_EQ(app::ParseFlags({"--msaa", "0"}).options.msaa, 0);
+    EXPECT_EQ(app::ParseFlags({"--msaa", "4"}).options.msaa, 4);
 }
 
 TEST(Flags, ServiceQaFlagsCheckTheirValues) {

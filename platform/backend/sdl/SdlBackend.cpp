@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/render/Gl.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/SoftwareRenderer.h"
 
 #include <SDL.h>
 #ifdef __EMSCRIPTEN__
@@ -91,8 +92,15 @@ WindowOpen SdlBackend::Open(const WindowOptions& options) {
     }
     videoStarted_ = true;
     SDL_GLContext context = nullptr;
-    if (!MakeWindow(options, options.multisamples, window_, context) &&
-        (options.multisamples == 0 || !MakeWindow(options, 0, window_, context))) {
+#ifdef __EMSCRIPTEN__
+    const int contextSamples = options.multisamples.value_or(kGpuMultisamples);
+#else
+    // The renderer is known only once there is a context: the window never pays for a
+    // multisampled visual, the screen gets its samples offscreen.
+    const int contextSamples = 0;
+#endif
+    if (!MakeWindow(options, contextSamples, window_, context) &&
+        (contextSamples == 0 || !MakeWindow(options, 0, window_, context))) {
         error_ = std::string("cannot open an OpenGL 3.3 window: ") + SDL_GetError();
         Log::Error("window: " + error_);
         return WindowOpen::Failed;
@@ -106,12 +114,21 @@ WindowOpen SdlBackend::Open(const WindowOptions& options) {
         return WindowOpen::Failed;
     }
 #endif
+    const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = rendererName ? rendererName : "unknown renderer";
+#ifdef __EMSCRIPTEN__
+    screenSamples_ = 0;
+    const int samples = contextSamples;
+#else
+    screenSamples_ = std::max(0, options.multisamples.value_or(IsSoftwareRenderer(renderer) ? 0 : kGpuMultisamples));
+    const int samples = screenSamples_;
+#endif
     if (options.vsync) SDL_GL_SetSwapInterval(1);
     SDL_SetWindowMinimumSize(window_, 90, 160);
     UpdateScreen();
     Log::Info("window: " + std::to_string(windowWidth_) + "x" + std::to_string(windowHeight_) + ", screen " +
-              std::to_string(box_.width) + "x" + std::to_string(box_.height) + ", " +
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+              std::to_string(box_.width) + "x" + std::to_string(box_.height) + ", " + renderer + ", " +
+              (samples > 0 ? std::to_string(samples) + "x multisampling" : std::string("no multisampling")));
     return WindowOpen::Ok;
 }
 
@@ -127,8 +144,10 @@ void SdlBackend::UpdateScreen() {
     SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_);
     box_ = FitAspect(drawableWidth_, drawableHeight_);
     App::SetScreenSize(box_.width, box_.height);
-    if (RenderSystem* r = RenderSystem::CurrentOrNull())
+    if (RenderSystem* r = RenderSystem::CurrentOrNull()) {
         r->SetOutput(drawableWidth_, drawableHeight_, box_.x, box_.y, box_.width, box_.height);
+        r->SetScreenSamples(screenSamples_);
+    }
 }
 
 Vec2 SdlBackend::ToScreen(float windowX, float windowY) const {

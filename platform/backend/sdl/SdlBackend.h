@@ -25,8 +25,14 @@ struct WindowOptions {
     std::string title = "Numroll";
     bool hidden = false;       // benchmarks draw without showing anything
     bool vsync = true;
-    int multisamples = 4;      // 0 = none; falls back to none when the display refuses
+    // Samples per pixel of the screen (0 = none). Unset: kGpuMultisamples on a GPU, none on a
+    // software rasteriser. The window itself is made without multisampling and the screen is
+    // drawn multisampled offscreen and resolved into it (in the browser the canvas is asked for
+    // its own, as the page cannot tell what renders it); falls back to none when refused.
+    std::optional<int> multisamples;
 };
+
+constexpr int kGpuMultisamples = 4;
 
 enum class WindowOpen { Ok, NoDisplay, Failed };
 
@@ -63,6 +69,8 @@ public:
 #endif
 
     Letterbox Screen() const { return box_; }
+    // The samples the screen is drawn with offscreen (0: straight into the window).
+    int ScreenSamples() const { return screenSamples_; }
     SDL_Window* Window() const { return window_; }
     bool Paused() const { return paused_; }
 
@@ -81,6 +89,7 @@ private:
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
     bool videoStarted_ = false;
+    int screenSamples_ = 0;
     std::string error_;
     Letterbox box_;
     int windowWidth_ = 0, windowHeight_ = 0, drawableWidth_ = 0, drawableHeight_ = 0;

@@ -246,6 +246,48 @@ TEST_F(GlRender, AWideWindowKeepsTheScreenPortraitWithBlackBars) {
     EXPECT_TRUE(Near(raw(215, 10), {255, 255, 0}));
 }
 
+// A multisampled screen is drawn offscreen and resolved into the window: the same picture, its
+// slanted edges blended with what lies behind, the letterbox bars still black.
+TEST_F(GlRender, AMultisampledScreenSmoothsEdgesAndShowsTheSamePicture) {
+    Thing(Mesh::Box(Vec3(2.f)), Material::Create(Vec4(1, 0, 0, 1), false), Vec3(0, 0, 6))->GetTransform()->SetEuler(Vec3(0, 0, 30));
+    const auto blended = [&] {
+        int n = 0;
+        for (size_t i = 0; i < pixels.size(); i += 4)
+            if (pixels[i] > 40 && pixels[i] < 215) ++n;  // between black and red
+        return n;
+    };
+    struct Case {
+        int samples;
+        bool smooth;
+    };
+    for (const Case& c : {Case{0, false}, Case{4, true}, Case{0, false}}) {
+        SCOPED_TRACE(c.samples);
+        render->SetScreenSamples(c.samples);
+        Draw();
+        EXPECT_EQ(render->ScreenSamples(), c.samples);
+        EXPECT_TRUE(Near(Centre(), {255, 0, 0}, 2)) << Str(Centre());
+        EXPECT_TRUE(Near(At(5, 5), {0, 0, 0}, 2)) << Str(At(5, 5));
+        if (c.smooth) EXPECT_GT(blended(), 200);
+        else EXPECT_EQ(blended(), 0);
+    }
+    // A resize remakes the buffer: the bars beside the portrait screen stay black.
+    render->SetScreenSamples(4);
+    SDL_SetWindowSize(window->Window(), 960, 960);
+    for (int i = 0; i < 50 && window->Screen().x != 210; ++i) {
+        SDL_Delay(20);
+        window->Step();
+    }
+    ASSERT_EQ(window->Screen().x, 210);
+    render->SetScreenSamples(4);
+    Draw();
+    ASSERT_EQ(width, 960);
+    EXPECT_EQ(render->ScreenSamples(), 4);
+    EXPECT_TRUE(Near(Centre(), {255, 0, 0}, 2)) << Str(Centre());
+    EXPECT_TRUE(Near(glm::ivec3(pixels[(480 * 960 + 100) * 4], pixels[(480 * 960 + 100) * 4 + 1], pixels[(480 * 960 + 100) * 4 + 2]),
+                     {0, 0, 0}, 2));
+    EXPECT_GT(blended(), 200);
+}
+
 TEST_F(GlRender, ACameraDrawsIntoItsRenderTextureWhichShowsThisFramesPicture) {
     // The box is seen only by the texture's camera; the screen sees it through a quad.
     camera->cullingMask = ~(1u << 9);
