@@ -1,6 +1,7 @@
 #include "runner/maps/MapValidator.h"
 
 #include "runner/maps/MapObjectInfo.h"
+#include "runner/maps/PathIndex.h"
 #include "runner/maps/TrackPath.h"
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 
 using namespace MapRules;
 
@@ -68,6 +71,36 @@ bool Overlap(const Intervals& a, const Intervals& b) {
     return false;
 }
 
+bool Crowded(const pf::Vec3& a, const pf::Vec3& b) {
+    const pf::Vec3 d = b - a;
+    return std::fabs(d.y) < kBridgeHeight && glm::length(Level(d)) < kTrackClearance;
+}
+
+// The first pair (i, j >= i + arc) of crowded points in the order a scan over every pair meets
+// them: the smallest i that has one, and its smallest j. Points are filed in level cells wider
+// than the clearance, so only the cells around a point can hold its partners.
+std::optional<std::pair<size_t, size_t>> FirstCrowdedPair(const std::vector<pf::Vec3>& pts, size_t arc) {
+    constexpr double kCell = double(kTrackClearance) * 1.25;
+    const auto cellOf = [](float v) { return int64_t(std::floor(double(v) / kCell)); };
+    const auto key = [](int64_t x, int64_t z) { return (uint64_t(x) << 32) ^ uint64_t(uint32_t(z)); };
+    std::unordered_map<uint64_t, std::vector<size_t>> cells;
+    for (size_t j = 0; j < pts.size(); ++j) cells[key(cellOf(pts[j].x), cellOf(pts[j].z))].push_back(j);  // rising j
+    for (size_t i = 0; i + arc < pts.size(); ++i) {
+        const int64_t cx = cellOf(pts[i].x), cz = cellOf(pts[i].z);
+        size_t first = SIZE_MAX;
+        for (int64_t dx = -1; dx <= 1; ++dx)
+            for (int64_t dz = -1; dz <= 1; ++dz) {
+                const auto it = cells.find(key(cx + dx, cz + dz));
+                if (it == cells.end()) continue;
+                const std::vector<size_t>& in = it->second;
+                for (auto j = std::lower_bound(in.begin(), in.end(), i + arc); j != in.end() && *j < first; ++j)
+                    if (Crowded(pts[i], pts[*j])) first = *j;
+            }
+        if (first != SIZE_MAX) return std::pair{i, first};
+    }
+    return std::nullopt;
+}
+
 class Checker {
 public:
     explicit Checker(const MapRecord& map) : map_(map) {}
@@ -76,6 +109,7 @@ public:
         if (!CheckSize() || !CheckFinite()) return problems_;
         if (!CheckTrackShape()) return problems_;
         track_ = SampleTrack(map_);
+        trackIndex_ = PathIndex(&track_);
         if (!(track_.Length() <= kMaxTrackLength)) {
             Add(TrackField(), "the track is " + Num(track_.Length(), 0) + " units long; at most " +
                                   Num(kMaxTrackLength, 0) + " expected");
@@ -312,17 +346,12 @@ private:
         if (worstGrade > kMaxGrade)
             Add(TrackField(), "the track climbs or drops " + Num(worstGrade * 100.0f, 0) + "% at " +
                                   Num(worstGradeAt, 0) + " units along it; at most " + Num(kMaxGrade * 100.0f, 0) + "%");
-        const size_t arc = size_t(kClearanceArc / step);
-        for (size_t i = 0; i < n; ++i) {
-            for (size_t j = i + arc; j < n; ++j) {
-                const pf::Vec3 d = pts[j] - pts[i];
-                if (std::fabs(d.y) < kBridgeHeight && glm::length(Level(d)) < kTrackClearance) {
-                    Add(TrackField(), "the track comes within " + Num(glm::length(Level(d)), 1) + " units of itself (at " +
-                                          Num(float(i) * step, 0) + " and " + Num(float(j) * step, 0) +
-                                          " units along it); at least " + Num(kTrackClearance, 0) + " expected");
-                    return;
-                }
-            }
+        if (const auto pair = FirstCrowdedPair(pts, size_t(kClearanceArc / step))) {
+            const auto [i, j] = *pair;
+            const pf::Vec3 d = pts[j] - pts[i];
+            Add(TrackField(), "the track comes within " + Num(glm::length(Level(d)), 1) + " units of itself (at " +
+                                  Num(float(i) * step, 0) + " and " + Num(float(j) * step, 0) +
+                                  " units along it); at least " + Num(kTrackClearance, 0) + " expected");
         }
     }
 
@@ -386,7 +415,7 @@ private:
     // Where a piece sits: on the main road within `reach`, or on a half sub-road.
     std::optional<Place> Locate(const pf::Vec3& p, float extraSide, float reach) {
         Place place;
-        place.on = Project(track_, p);
+        place.on = Project(trackIndex_, p);
         const bool beside = std::fabs(place.on.side) + extraSide <= reach + kSideTolerance;
         // On the main road unless it floats where a raised road runs above it.
         if (beside && place.on.height >= kMinObjectHeight && place.on.height <= kMaxObjectHeight) return place;
@@ -395,7 +424,7 @@ private:
             const PathProjection s = Project(sub, p);
             if (std::fabs(s.side) + extraSide <= area.reach + kSideTolerance && s.height > kMinObjectHeight &&
                 s.height < kMaxObjectHeight && s.along > 0.0f && s.along < sub.Length()) {
-                place.on.along = Project(track_, p).along;
+                place.on.along = Project(trackIndex_, p).along;
                 place.on.side = s.side;
                 place.on.height = s.height;
                 place.onSubRoad = true;
@@ -412,7 +441,7 @@ private:
                         float reach, PathProjection* where = nullptr) {
         const std::optional<Place> place = Locate(p, extraSide, reach);
         if (!place) {
-            const PathProjection on = Project(track_, p);
+            const PathProjection on = Project(trackIndex_, p);
             Add(field, what + " is " + Num(std::fabs(on.side) + extraSide) + " units off the centre line; it must lie within " +
                            Num(reach) + (reach == kMaxSideMove ? " (the steering range)" : ""));
             return false;
@@ -445,11 +474,11 @@ private:
             subRoads_.push_back({SampleBezier(s.transform.position, s.path, 10), s.IsHalfPath ? kSubRoadSideMove : kMaxSideMove,
                                  !s.IsHalfPath});
             if (s.IsHalfPath) continue;
-            const float from = Project(track_, s.transform.position).along;
-            const float exit = Project(track_, s.path[s.path.size() - 3]).along;
+            const float from = Project(trackIndex_, s.transform.position).along;
+            const float exit = Project(trackIndex_, s.path[s.path.size() - 3]).along;
             float to = exit;
             for (const EndSubRoadData& e : map_.endSubRoadList) {
-                const float at = Project(track_, e.transform.position).along;
+                const float at = Project(trackIndex_, e.transform.position).along;
                 if (at >= exit - 1.0f && (to == exit || at < to)) to = at;
             }
             if (to > exit + 0.5f) subRoads_.push_back({Raised(Slice(track_, exit, to), kRaisedDeck), kMaxSideMove, true});
@@ -457,10 +486,10 @@ private:
         }
         std::optional<std::pair<float, float>> startStretch;
         if (const auto& sp = map_.startShittyPath) {
-            const float from = Project(track_, sp->startMarker.position).along;
+            const float from = Project(trackIndex_, sp->startMarker.position).along;
             float to = from;
-            if (sp->endMarker) to = std::max(to, Project(track_, sp->endMarker->position).along);
-            for (const pf::Vec3& c : sp->checkPointList) to = std::max(to, Project(track_, c).along);
+            if (sp->endMarker) to = std::max(to, Project(trackIndex_, sp->endMarker->position).along);
+            for (const pf::Vec3& c : sp->checkPointList) to = std::max(to, Project(trackIndex_, c).along);
             startStretch = {from - 2.0f, to + 2.0f};
         }
 
@@ -650,7 +679,7 @@ private:
             const std::string field = At("subPathList", i);
             if (!(s.colliderWidth > 0.0f) || s.colliderWidth > 10.0f)
                 Add(field + ".colliderWidth", "expected above 0 and at most 10, found " + Num(s.colliderWidth));
-            const PathProjection entrance = Project(track_, s.transform.position);
+            const PathProjection entrance = Project(trackIndex_, s.transform.position);
             if (entrance.along < 5.0f || entrance.along > track_.Length() - 10.0f || std::fabs(entrance.side) > 10.0f) {
                 Add(field + ".transform", "the entrance is not beside the track (" + Num(entrance.side, 1) + " units aside at " +
                                               Num(entrance.along, 0) + " units along it)");
@@ -679,14 +708,14 @@ private:
             if (glm::length(s.endPoint.position - last) > 1.5f)
                 Add(field + ".endPoint", "is " + Num(glm::length(s.endPoint.position - last)) +
                                              " units from the sub-road's last waypoint; expected at it");
-            const PathProjection exit = Project(track_, last);
+            const PathProjection exit = Project(trackIndex_, last);
             if (s.IsHalfPath && std::fabs(exit.side) > kMaxSideMove + 1.0f)
                 Add(field + ".path", "the half sub-road ends " + Num(std::fabs(exit.side)) +
                                          " units off the centre line; the ball rejoins the road there");
             if (exit.along <= entrance.along + 5.0f)
                 Add(field + ".path", "the sub-road does not run forward along the track");
             for (const pf::Vec3& p : path.points) {
-                const PathProjection on = Project(track_, p);
+                const PathProjection on = Project(trackIndex_, p);
                 if (std::fabs(on.side) > 12.0f || AheadOfEnding(p) > 0.0f) {
                     Add(field + ".path", "the sub-road strays " + Num(std::fabs(on.side), 1) + " units from the track");
                     break;
@@ -694,7 +723,7 @@ private:
             }
             if (!s.IsHalfPath) {
                 const bool dropped = std::any_of(map_.endSubRoadList.begin(), map_.endSubRoadList.end(), [&](const auto& e) {
-                    return Project(track_, e.transform.position).along >= exit.along - 1.0f;
+                    return Project(trackIndex_, e.transform.position).along >= exit.along - 1.0f;
                 });
                 if (!dropped) Add(field, "a raised sub-road needs an end-of-sub-road marker after it");
             }
@@ -704,7 +733,7 @@ private:
             const std::string field = At("endSubRoadList", i);
             if (!(e.fallTime > 0.0f) || e.fallTime > 5.0f)
                 Add(field + ".fallTime", "expected above 0 and at most 5 seconds, found " + Num(e.fallTime));
-            const PathProjection on = Project(track_, e.transform.position);
+            const PathProjection on = Project(trackIndex_, e.transform.position);
             if (std::fabs(on.side) > kMaxSideMove + kSideTolerance || on.along < 5.0f || AheadOfEnding(e.transform.position) > 0.0f)
                 Add(field + ".transform", "the marker is not on the track");
         }
@@ -767,6 +796,7 @@ private:
     const MapRecord& map_;
     std::vector<MapProblem> problems_;
     PathSamples track_;
+    PathIndex trackIndex_;   // over track_: the same projections as the plain scan, found faster
     std::vector<SubRoadArea> subRoads_;
     std::vector<Span> raisedSpans_;
     pf::Vec3 end_{0.0f};
