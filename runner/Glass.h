@@ -26,4 +26,5 @@ protected:
 
 private:
     void NearStep(const pf::Vec3& ballPosition) override;
+    bool NearStepDrawsOnly() const override { return true; }  // a fade
 };

@@ -24,5 +24,6 @@ protected:
 
 private:
     void NearStep(const pf::Vec3& ballPosition) override;
+    bool NearStepDrawsOnly() const override { return true; }  // a fade
     float fadeOffset_;
 };

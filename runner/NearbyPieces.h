@@ -6,7 +6,8 @@
 // on the ground plane, so a frame looks at a handful of cells whatever the level's size.
 //
 // kRange lies beyond the fog's end and beyond the farthest fade (offset 50 + span 75), so a piece
-// outside it is already at its far look and nobody can see it stand still.
+// outside it is already at its far look and nobody can see it stand still. An unwatched headless
+// run steps only the pieces whose step does more than change their look.
 #include "platform/core/Component.h"
 #include "platform/core/Transform.h"
 
@@ -23,6 +24,8 @@ public:
     class Client {
     public:
         virtual void NearStep(const pf::Vec3& ballPosition) = 0;
+        // True when the step only changes how the piece looks (a fade).
+        virtual bool NearStepDrawsOnly() const { return false; }
 
     protected:
         ~Client() = default;
@@ -46,11 +49,17 @@ private:
         pf::Ref<pf::Behaviour> piece;
         Client* client;
         pf::Vec3 at;
+        bool drawsOnly;
     };
     static std::int64_t CellKey(int cx, int cz);
     static int CellOf(float v);
 
     std::unordered_map<std::int64_t, std::vector<Entry>> cells_;
     size_t count_ = 0;
+    // The registered cells around the ball, in the order they are looked at, for the cell range
+    // below; the ball crosses a cell boundary every few seconds. Map values never move.
+    std::vector<std::vector<Entry>*> window_;
+    int windowRange_[4] = {0, -1, 0, -1};
+    bool windowStale_ = true;
     static inline pf::Ref<NearbyPieces> current_;
 };

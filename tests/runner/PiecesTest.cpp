@@ -364,6 +364,18 @@ TEST_F(PieceRun, TrapsMoveWhileTheBallIsNearAndStandStillFarAway) {
     EXPECT_GE(NearbyPieces::Current()->Count(), 2u);
 }
 
+// The pieces around the ball are looked up again when one joins later, in a cell of its own.
+TEST_F(PieceRun, ATrapPlacedLaterInACellOfItsOwnMovesToo) {
+    Build();
+    MapObjectData record;
+    record.speed = 10.f;
+    Place(T::Trap_Thanh_Xoay_Ngang, At(20.f), record);
+    backend.RunFrames(3);
+    MapObject* aside = Place(T::Trap_Thanh_Xoay_Ngang, At(20.f) + pf::Vec3(1.5f * NearbyPieces::kCell, 0.f, 0.f), record);
+    backend.RunFrames(ScaledFrames(0.25f));
+    EXPECT_GT(std::abs(aside->GetTransform()->Find("Rotor")->LocalEuler().y), 20.f);
+}
+
 // --- enemy balls ----------------------------------------------------------------------------------
 
 TEST_F(PieceRun, AnEnemyBallIsGreenWhenBeatableAndPulsesWhenThatChanges) {
