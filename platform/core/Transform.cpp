@@ -163,6 +163,13 @@ void Transform::SetLocalRotation(const Quat& q) {
     localRotation_ = n;
     MarkDirty();
 }
+void Transform::SetLocalPositionAndRotation(const Vec3& p, const Quat& q) {
+    const Quat n = glm::normalize(q);
+    if (p == localPosition_ && n == localRotation_) return;
+    localPosition_ = p;
+    localRotation_ = n;
+    MarkDirty();
+}
 void Transform::SetLocalScale(const Vec3& s) {
     if (s == localScale_) return;
     localScale_ = s;
@@ -253,9 +260,13 @@ void Transform::SetRotation(const Quat& q) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
 }
 
+// Both parts from the parent's frame, then one change: the subtree and its watchers hear once.
 void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
-    SetPosition(p);
-    SetRotation(q);
+    if (!parent_) {
+        SetLocalPositionAndRotation(p, q);
+        return;
+    }
+    SetLocalPositionAndRotation(parent_->InverseTransformPoint(p), glm::inverse(parent_->Rotation()) * q);
 }
 
 Vec3 Transform::Forward() const { return Rotation() * Vec3(0, 0, 1); }

@@ -60,6 +60,7 @@ public:
     void SetLocalRotation(const Quat& q);
     void SetLocalScale(const Vec3& s);
     void SetLocalEuler(const Vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+    void SetLocalPositionAndRotation(const Vec3& p, const Quat& q);  // one change, not two
 
     Vec3 Position() const;
     Quat Rotation() const;
@@ -68,7 +69,7 @@ public:
     void SetPosition(const Vec3& p);
     void SetRotation(const Quat& q);
     void SetEuler(const Vec3& degrees) { SetRotation(EulerToQuat(degrees)); }
-    void SetPositionAndRotation(const Vec3& p, const Quat& q);
+    void SetPositionAndRotation(const Vec3& p, const Quat& q);  // one change, not two
 
     Vec3 Forward() const;
     Vec3 Right() const;

@@ -113,14 +113,28 @@ Vec3 ShakeOffset(const TweenState& t, float e) {
     return t.shakeKeys[size_t(i)] + (t.shakeKeys[size_t(i) + 1] - t.shakeKeys[size_t(i)]) * f;
 }
 
-// `here` is the path point at `e` (without any incremental offset).
-void ApplyOrientation(const TweenState& t, float e, const Vec3& here) {
+// The facing along the path at `e`, where the point is `here` (without any incremental offset);
+// false where the path gives no direction.
+bool Orientation(const TweenState& t, float e, const Vec3& here, Quat& facing) {
     const float p = std::clamp(e, 0.f, 1.f);
     Vec3 dir = t.path.PointAt(std::min(p + t.lookAhead, 1.f)) - here;
     if (glm::length(dir) < 1e-6f) dir = here - t.path.PointAt(std::max(p - t.lookAhead, 0.f));  // at the very end
-    if (glm::length(dir) < 1e-6f) return;
+    if (glm::length(dir) < 1e-6f) return false;
     const Vec3 up = t.stableRoll ? t.path.UpAt(p) : kWorldUp;
-    WriteQuat(t, LookRotation(dir, up));
+    facing = LookRotation(dir, up);
+    return true;
+}
+
+// Place and facing of a path tween: a transform's two parts are written as one change.
+void WritePose(const TweenState& t, const Vec3& position, const Quat& facing) {
+    switch (t.axisMask == 0x7 ? t.property : Property::Custom) {
+        case Property::Position: t.transform->SetPositionAndRotation(position, facing); break;
+        case Property::LocalPosition: t.transform->SetLocalPositionAndRotation(position, facing); break;
+        default:
+            WriteVec3(t, position);
+            WriteQuat(t, facing);
+            break;
+    }
 }
 
 // End value from the given one: offset when relative, swapped with the start for From().
@@ -267,8 +281,9 @@ void ApplyValue(TweenState& t) {
         case TweenKind::Path: {
             const Vec3 offset = k > 0.f ? (t.path.Knot(t.path.SegmentCount()) - t.path.Knot(0)) * k : Vec3(0.f);
             const Vec3 here = t.path.PointAt(e);
-            WriteVec3(t, here + offset);
-            if (t.orient) ApplyOrientation(t, e, here);
+            Quat facing;
+            if (t.orient && Orientation(t, e, here, facing)) WritePose(t, here + offset, facing);
+            else WriteVec3(t, here + offset);
             break;
         }
         case TweenKind::Shake: {
