@@ -27,6 +27,18 @@ T SampleAny(const std::vector<ClipKey<T>>& keys, float time) {
     return a.value + (b.value - a.value) * u;
 }
 
+// std::fmod's very result for a time and a clip length, in a few operations: below 2^28 loops the
+// loop count times the length and the difference are exact in double, and a quotient that
+// rounded up to the next whole loop is put right by adding the length back.
+float WrapTime(float time, float length) {
+    if (!(time >= 0.f && time < length * 268435456.f)) return std::fmod(time, length);
+    const double x = time;
+    const double y = length;
+    double r = x - std::floor(x / y) * y;
+    if (r < 0.0) r += y;
+    return float(r);
+}
+
 template <class T>
 void SortKeys(std::vector<ClipKey<T>>& keys) {
     std::stable_sort(keys.begin(), keys.end(), [](const ClipKey<T>& a, const ClipKey<T>& b) { return a.time < b.time; });
@@ -143,12 +155,12 @@ float AnimationClipDef::Length() const {
     return last;
 }
 
-float AnimationClipDef::ClipTime(float stateTime) const {
-    const float len = Length();
+float AnimationClipDef::ClipTime(float stateTime, float len, bool loop) {
     if (len <= 0.f) return 0.f;
     if (!loop) return std::clamp(stateTime, 0.f, len);
-    const float t = std::fmod(std::max(0.f, stateTime), len);
-    return t;
+    // Within the first loop fmod gives the time back as it is.
+    const float t = std::max(0.f, stateTime);
+    return t < len ? t : WrapTime(t, len);
 }
 
 void AnimationClipDef::Apply(GameObject* root, float time) const {

@@ -76,7 +76,8 @@ struct AnimationClipDef {
 
     float Length() const;
     // Clip time for `stateTime` seconds of play: wrapped when looping, else held at the end.
-    float ClipTime(float stateTime) const;
+    float ClipTime(float stateTime) const { return ClipTime(stateTime, Length(), loop); }
+    static float ClipTime(float stateTime, float length, bool loop);
     // Samples every track at clip time `time` on `root` and its children (no events).
     void Apply(GameObject* root, float time) const;
     // An empty string when the clip can be played, else what is wrong.

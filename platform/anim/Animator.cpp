@@ -34,6 +34,7 @@ bool Animator::AddState(const std::string& name, AnimationClipPtr clip, float st
     s.name = name;
     s.clip = std::move(clip);
     s.speed = std::isfinite(stateSpeed) ? std::max(0.f, stateSpeed) : 0.f;
+    s.length = s.clip ? s.clip->Length() : 0.f;
     if (default_ < 0) default_ = int(states_.size()) - 1;
     if (current_ < 0 && IsActiveAndEnabled()) {
         Enter(default_, 0.f);
@@ -74,6 +75,7 @@ bool Animator::AddTransition(const AnimatorTransition& t) {
     r.exitTime = t.exitTime;
     r.conditions = t.conditions;
     r.canTransitionToSelf = t.canTransitionToSelf;
+    if (!r.hasExitTime && r.trigger.empty()) triggerlessConditions_ = true;
     transitions_.push_back(std::move(r));
     return true;
 }
@@ -136,8 +138,7 @@ const std::string& Animator::CurrentState() const { return current_ >= 0 ? state
 
 float Animator::NormalizedTime() const {
     if (current_ < 0) return 0.f;
-    const State& s = states_[size_t(current_)];
-    const float len = s.clip ? s.clip->Length() : 0.f;
+    const float len = states_[size_t(current_)].length;
     return len > 0.f ? time_ / len : 1.f;
 }
 
@@ -147,8 +148,7 @@ bool Animator::Play(const std::string& state, float normalizedTime) {
         Log::Error(Describe() + ": no state \"" + state + "\" to play");
         return false;
     }
-    const State& s = states_[size_t(index)];
-    const float len = s.clip ? s.clip->Length() : 0.f;
+    const float len = states_[size_t(index)].length;
     Enter(index, std::isfinite(normalizedTime) ? std::max(0.f, normalizedTime) * len : 0.f);
     return true;
 }
@@ -211,6 +211,7 @@ bool Animator::ConditionsHold(const Transition& t) const {
 }
 
 const Animator::Transition* Animator::FindConditionTransition() const {
+    if (triggers_.empty() && !triggerlessConditions_) return nullptr;  // each one waits for a trigger
     for (int pass = 0; pass < 2; ++pass)  // any-state transitions first
         for (const Transition& t : transitions_) {
             if (t.hasExitTime || (pass == 0 ? t.from != -1 : t.from != current_)) continue;
@@ -222,8 +223,7 @@ const Animator::Transition* Animator::FindConditionTransition() const {
 
 // The earliest exit-time transition of the current state reached by time `to`.
 const Animator::Transition* Animator::FindExitTransition(float to, float& exitAt) const {
-    const State& s = states_[size_t(current_)];
-    const float len = s.clip ? s.clip->Length() : 0.f;
+    const float len = states_[size_t(current_)].length;
     const Transition* best = nullptr;
     for (const Transition& t : transitions_) {
         if (!t.hasExitTime || (t.from != -1 && t.from != current_)) continue;
@@ -247,11 +247,12 @@ void Animator::Take(const Transition& t) {
 // Fires the events of the current clip in (from, to] — [from, to] right after entering — once per
 // loop. False when a callback switched state or silenced the animator.
 bool Animator::FireEvents(float from, float to) {
-    const AnimationClipPtr clip = states_[size_t(current_)].clip;  // callbacks may add states
-    if (!clip || clip->events.empty()) return true;
+    const State& state = states_[size_t(current_)];
+    if (!state.clip || state.clip->events.empty()) return true;
+    const AnimationClipPtr clip = state.clip;  // callbacks may add states
+    const float len = state.length;
     const uint64_t serial = serial_;
     const bool includeFrom = fresh_;
-    const float len = clip->Length();
     const Ref<Animator> self = this;  // a callback may destroy this animator outright
     auto fire = [&](float at, const AnimationEvent& e) {
         if (!(at > from || (includeFrom && at >= from)) || at > to) return true;
@@ -307,7 +308,7 @@ void Animator::Sample() {
     if (!s.clip) return;
     const bool unseen = App::SkipsUnseenWork();
     if (unseen && s.drawnOnlyVersion != GameObject::StructureVersion()) FindDrawnOnly(s);
-    const float t = s.clip->ClipTime(time_);
+    const float t = AnimationClipDef::ClipTime(time_, s.length, s.clip->loop);
     for (size_t i = 0; i < s.targets.size() && i < s.clip->tracks.size(); ++i) {
         if (unseen && s.drawnOnly[i] && MovesTransform(s.clip->tracks[i].kind)) continue;
         if (GameObject* target = s.targets[i].Get(); target && !target->IsDestroyPending())

@@ -47,6 +47,7 @@ public:
     UpdateMode updateMode = UpdateMode::Scaled;
 
     // Set-up. Errors (duplicate or unknown names, unplayable clips) are logged and ignored.
+    // A state checks its clip and keeps its length when added: finish a clip before adding it.
     bool AddState(const std::string& name, AnimationClipPtr clip, float stateSpeed = 1.f);
     void SetDefaultState(const std::string& name);
     bool AddTransition(const AnimatorTransition& transition);
@@ -84,6 +85,7 @@ private:
         std::string name;
         AnimationClipPtr clip;
         float speed = 1.f;
+        float length = 0.f;  // the clip's, read when the state is added
         std::vector<Ref<GameObject>> targets;  // one per track
         bool bound = false;
         // Per track: its target's tree only draws (see Sample); as of this structure version.
@@ -120,6 +122,7 @@ private:
 
     std::vector<State> states_;
     std::vector<Transition> transitions_;
+    bool triggerlessConditions_ = false;  // a transition fired by conditions alone, without a trigger
     std::vector<std::string> triggers_;
     std::vector<Parameter> parameters_;
     int default_ = -1;

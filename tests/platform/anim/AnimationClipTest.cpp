@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace pf {
@@ -46,6 +49,30 @@ TEST(AnimationClip, BuildersSortKeysAndEventsAndGiveTheLength) {
     EXPECT_EQ(clip.ClipTime(3.f), 2.f);
     clip.loop = true;
     EXPECT_NEAR(clip.ClipTime(4.5f), 0.5f, 1e-6f);
+}
+
+// A looping clip's time is the state time wrapped by std::fmod, to the bit, however far it ran.
+TEST(AnimationClip, LoopingClipTimeIsTheStateTimeWrappedExactly) {
+    const float lengths[] = {1.f / 3.f, 0.1f, 0.7f, 1.f, 1.25f, 2.2f, 1e-3f, 37.5f, 1e-30f, 3e38f};
+    std::vector<float> times = {0.f, 1e-7f, 0.1f, 0.3f, 1.f, 2.2f, 4.4f, 6.6f, 9.9f, 1000.f, 123456.7f,
+                                1e7f, 3.3e8f, 1e20f, 3.4e38f};
+    for (int i = 1; i < 3000; ++i) times.push_back(float(i) * 0.0166667f);  // a minute of frames
+    for (float length : lengths) {
+        AnimationClipDef clip;
+        clip.length = length;
+        clip.loop = true;
+        for (int k = 1; k < 200; ++k) {  // whole loops and their neighbours, where a quotient rounds up
+            const float whole = float(k) * length;
+            times.push_back(whole);
+            times.push_back(std::nextafter(whole, 0.f));
+            times.push_back(std::nextafter(whole, 1e38f));
+        }
+        for (float t : times) {
+            const float expected = t < length ? t : std::fmod(t, length);
+            const float got = clip.ClipTime(t);
+            EXPECT_EQ(std::bit_cast<uint32_t>(got), std::bit_cast<uint32_t>(expected)) << t << " by " << length;
+        }
+    }
 }
 
 TEST(AnimationClip, ValidateNamesWhatCannotPlay) {
