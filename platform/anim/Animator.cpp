@@ -292,10 +292,12 @@ bool MovesTransform(AnimationTrack::Kind kind) {
 }  // namespace
 
 void Animator::FindDrawnOnly(State& s) {
-    s.drawnOnly.assign(s.targets.size(), false);
-    for (size_t i = 0; i < s.targets.size(); ++i)
-        if (const GameObject* target = s.targets[i].Get())
-            s.drawnOnly[i] = !target->GetTransform()->Watched() && OnlyDraws(*target);
+    s.seenTracks.clear();
+    for (size_t i = 0; i < s.targets.size() && i < s.clip->tracks.size(); ++i) {
+        const GameObject* target = s.targets[i].Get();
+        const bool drawnOnly = target && !target->GetTransform()->Watched() && OnlyDraws(*target);
+        if (!drawnOnly || !MovesTransform(s.clip->tracks[i].kind)) s.seenTracks.push_back(uint32_t(i));
+    }
     s.drawnOnlyVersion = GameObject::StructureVersion();
 }
 
@@ -306,14 +308,19 @@ void Animator::Sample() {
     if (current_ < 0) return;
     State& s = states_[size_t(current_)];
     if (!s.clip) return;
-    const bool unseen = App::SkipsUnseenWork();
-    if (unseen && s.drawnOnlyVersion != GameObject::StructureVersion()) FindDrawnOnly(s);
-    const float t = AnimationClipDef::ClipTime(time_, s.length, s.clip->loop);
-    for (size_t i = 0; i < s.targets.size() && i < s.clip->tracks.size(); ++i) {
-        if (unseen && s.drawnOnly[i] && MovesTransform(s.clip->tracks[i].kind)) continue;
+    const auto apply = [&s](size_t i, float t) {
         if (GameObject* target = s.targets[i].Get(); target && !target->IsDestroyPending())
             s.clip->tracks[i].Apply(target, t);
+    };
+    if (App::SkipsUnseenWork()) {
+        if (s.drawnOnlyVersion != GameObject::StructureVersion()) FindDrawnOnly(s);
+        if (s.seenTracks.empty()) return;
+        const float t = AnimationClipDef::ClipTime(time_, s.length, s.clip->loop);
+        for (const uint32_t i : s.seenTracks) apply(i, t);
+        return;
     }
+    const float t = AnimationClipDef::ClipTime(time_, s.length, s.clip->loop);
+    for (size_t i = 0; i < s.targets.size() && i < s.clip->tracks.size(); ++i) apply(i, t);
 }
 
 void Animator::Step(float dt) {

@@ -88,8 +88,9 @@ private:
         float length = 0.f;  // the clip's, read when the state is added
         std::vector<Ref<GameObject>> targets;  // one per track
         bool bound = false;
-        // Per track: its target's tree only draws (see Sample); as of this structure version.
-        std::vector<bool> drawnOnly;
+        // The tracks an unseen run still applies: all but those moving trees that only draw (see
+        // Sample); as of this structure version.
+        std::vector<uint32_t> seenTracks;
         uint64_t drawnOnlyVersion = 0;
     };
     struct Transition {
