@@ -95,41 +95,105 @@ LanePlanner::LanePlanner(const MapRecord& map, const PathSamples& track) {
 
 namespace {
 
-// ThingUtility with its weight (which depends on the thing only) worked out once by the caller.
-inline float WeightedUtility(const TrackThing& t, float x, float w, int score, int startScore, int playerScore,
-                             float ballRadius) {
-    switch (t.kind) {
-        case TrackThing::Kind::Orb: {
-            if (std::abs(x - t.side) >= kOrbReach + ballRadius) return 0.f;
-            const int v = LanePlanner::OrbValue(t.orb, startScore);
-            // Aim at the orb's middle: a grazing touch is easily missed.
-            const float centred = 1.f - 0.5f * std::abs(x - t.side) / (kOrbReach + ballRadius);
-            if (score + v <= 0) return -400.f * w;
-            if (v > 0) return 3.f * w * centred * (1.f + float(std::min(v, 50)) / 10.f);
-            return -8.f * w * (1.f + float(std::min(-v, 50)) / 10.f);
-        }
-        case TrackThing::Kind::Hazard:
-            if (std::abs(x - t.side) >= t.halfWidth + ballRadius + kHazardMargin) return 0.f;
-            return (score <= t.cost ? -500.f : -40.f) * w;
-        case TrackThing::Kind::Gate: {
-            const bool left = x < 0.f;
-            const ScoreHandleType type = left ? t.leftType : t.rightType;
-            int operand = left ? t.leftScore : t.rightScore;
-            if (type == ScoreHandleType::Plus || type == ScoreHandleType::Minus) operand += playerScore;
-            const int after = LanePlanner::AfterGate(type, operand, score);
-            float u = after <= 0 ? -600.f * w : 0.6f * w * float(std::clamp(after - score, -300, 300));
-            if (std::abs(x) < kGateEdge) u -= 5.f * w;
-            return u;
+constexpr int kLanes = LanePlanner::kLanes;
+constexpr int kSpreadLanes = (kLanes + 7) / 8 * 8;
+
+std::array<float, kLanes> LaneXs() {
+    std::array<float, kLanes> out{};
+    for (int k = 0; k < kLanes; ++k) out[size_t(k)] = -LanePlanner::kSideRange + LanePlanner::kLaneStep * float(k);
+    return out;
+}
+const std::array<float, kLanes> kLaneX = LaneXs();
+float LaneX(int j) { return kLaneX[size_t(j)]; }
+int LaneAt(float x) { return int(std::floor((x + LanePlanner::kSideRange) / LanePlanner::kLaneStep)); }
+
+// What one thing is worth to the lanes, with what depends on the thing only (its weight, its
+// outcome for the ball) worked out once for all the lanes it touches.
+class ThingWorth {
+public:
+    ThingWorth(const TrackThing& t, float w, int score, int startScore, int playerScore, float ballRadius)
+        : kind_(t.kind), side_(t.side), w_(w) {
+        switch (t.kind) {
+            case TrackThing::Kind::Orb: {
+                reach_ = kOrbReach + ballRadius;
+                const int v = LanePlanner::OrbValue(t.orb, startScore);
+                centred_ = score + v > 0 && v > 0;
+                if (centred_) {
+                    a_ = 3.f * w;
+                    b_ = 1.f + float(std::min(v, 50)) / 10.f;
+                } else {
+                    a_ = score + v <= 0 ? -400.f * w : -8.f * w * (1.f + float(std::min(-v, 50)) / 10.f);
+                }
+                break;
+            }
+            case TrackThing::Kind::Hazard:
+                reach_ = t.halfWidth + ballRadius + kHazardMargin;
+                a_ = (score <= t.cost ? -500.f : -40.f) * w;
+                break;
+            case TrackThing::Kind::Gate: {
+                const auto half = [&](ScoreHandleType type, int operand) {
+                    if (type == ScoreHandleType::Plus || type == ScoreHandleType::Minus) operand += playerScore;
+                    const int after = LanePlanner::AfterGate(type, operand, score);
+                    return after <= 0 ? -600.f * w : 0.6f * w * float(std::clamp(after - score, -300, 300));
+                };
+                a_ = half(t.leftType, t.leftScore);
+                b_ = half(t.rightType, t.rightScore);
+                break;
+            }
         }
     }
-    return 0.f;
-}
+
+    float At(float x) const {
+        switch (kind_) {
+            case TrackThing::Kind::Orb: return Orb(x);
+            case TrackThing::Kind::Hazard: return Hazard(x);
+            case TrackThing::Kind::Gate: return Gate(x);
+        }
+        return 0.f;
+    }
+    // worth[j] += At(LaneX(j)) for the lanes from..to.
+    void AddTo(float* worth, int from, int to) const {
+        switch (kind_) {
+            case TrackThing::Kind::Orb:
+                for (int j = from; j <= to; ++j) worth[j] += Orb(LaneX(j));
+                break;
+            case TrackThing::Kind::Hazard:
+                for (int j = from; j <= to; ++j) worth[j] += Hazard(LaneX(j));
+                break;
+            case TrackThing::Kind::Gate:
+                for (int j = from; j <= to; ++j) worth[j] += Gate(LaneX(j));
+                break;
+        }
+    }
+
+private:
+    float Orb(float x) const {
+        if (std::abs(x - side_) >= reach_) return 0.f;
+        if (!centred_) return a_;
+        // Aim at the orb's middle: a grazing touch is easily missed.
+        const float centred = 1.f - 0.5f * std::abs(x - side_) / reach_;
+        return a_ * centred * b_;
+    }
+    float Hazard(float x) const { return std::abs(x - side_) >= reach_ ? 0.f : a_; }
+    float Gate(float x) const {
+        float u = x < 0.f ? a_ : b_;
+        if (std::abs(x) < kGateEdge) u -= 5.f * w_;
+        return u;
+    }
+
+    TrackThing::Kind kind_;
+    float side_, w_;
+    float reach_ = 0.f;
+    // Orbs: the worth, or for a good orb a_ · centred · b_; gates: the left and right halves'.
+    float a_ = 0.f, b_ = 0.f;
+    bool centred_ = false;
+};
 
 }  // namespace
 
 float LanePlanner::ThingUtility(const TrackThing& t, float x, float along, int score, int startScore, int playerScore,
                                 float ballRadius) {
-    return WeightedUtility(t, x, Weight(t.along - along), score, startScore, playerScore, ballRadius);
+    return ThingWorth(t, Weight(t.along - along), score, startScore, playerScore, ballRadius).At(x);
 }
 
 float LanePlanner::EnemyUtility(const MovingThing& e, float x, float along, int score, float ballRadius) {
@@ -143,41 +207,28 @@ float LanePlanner::EnemyUtility(const MovingThing& e, float x, float along, int 
 
 namespace {
 
-constexpr int kLanes = int(2.f * LanePlanner::kSideRange / LanePlanner::kLaneStep + 0.5f) + 1;
-
-// out[j] = the largest in[k] with |k − j| ≤ r (a monotonic queue: linear in the lanes).
-void SlidingMax(const std::array<float, kLanes>& in, std::array<float, kLanes>& out, int r) {
-    if (r <= 0) {
-        out = in;
-        return;
-    }
-    if (r >= kLanes - 1) {  // every lane reaches every other: the best of all, everywhere
-        out.fill(*std::max_element(in.begin(), in.end()));
-        return;
-    }
-    std::array<int, kLanes> queue{};
-    int head = 0, tail = 0, next = 0;
-    for (int j = 0; j < kLanes; ++j) {
-        for (; next < kLanes && next <= j + r; ++next) {
-            while (tail > head && in[size_t(queue[size_t(tail - 1)])] <= in[size_t(next)]) --tail;
-            queue[size_t(tail++)] = next;
-        }
-        while (queue[size_t(head)] < j - r) ++head;
-        out[size_t(j)] = in[size_t(queue[size_t(head)])];
-    }
-}
-
-float LaneX(int j) {
-    static const std::array<float, kLanes> xs = [] {
-        std::array<float, kLanes> out{};
-        for (int k = 0; k < kLanes; ++k) out[size_t(k)] = -LanePlanner::kSideRange + LanePlanner::kLaneStep * float(k);
-        return out;
-    }();
-    return xs[size_t(j)];
-}
-int LaneAt(float x) { return int(std::floor((x + LanePlanner::kSideRange) / LanePlanner::kLaneStep)); }
-
 int ReachLanes(float gap) { return int(std::max(0.f, gap) * LanePlanner::kSideReachPerUnit / LanePlanner::kLaneStep); }
+
+// lanes[j] = the largest lanes[k] with |k − j| ≤ r, through `spare` (a row of the same room).
+// Each step widens the reach s by d ≤ 2s + 1: a lane's best within s + d is the best of its own
+// and of the lanes d away on either side, each within s (past an end, the end lane stands in,
+// whose reach then still meets the lane's own). Steps of 1, 3, 9, 24 cover any r below kLanes
+// in four passes over the row; only maxima are taken, so the result is the plain one.
+// The passes run over kSpreadLanes (the lanes rounded up to whole vector words, into the room).
+void SpreadPass(const float* __restrict in, float* __restrict out, int d) {
+    for (int j = 0; j < kSpreadLanes; ++j) out[j] = std::max(std::max(in[j - d], in[j]), in[j + d]);
+}
+float* Spread(float* lanes, float* spare, int r) {
+    for (int s = 0; s < r;) {
+        const int d = std::min(2 * s + 1, r - s);
+        std::fill(lanes - d, lanes, lanes[0]);
+        std::fill(lanes + kLanes, lanes + kSpreadLanes + d, lanes[kLanes - 1]);
+        SpreadPass(lanes, spare, d);
+        std::swap(lanes, spare);
+        s += d;
+    }
+    return lanes;
+}
 
 }  // namespace
 
@@ -202,33 +253,47 @@ LaneChoice LanePlanner::Choose(float along, float current, int score, int startS
     // The best worth of the road from each thing on, for each lane the ball is in when it gets
     // there; between two things the ball can move across by the distance between them. So a
     // harmful half of a gate far ahead does not keep the ball from the safe side of a post near.
-    std::array<float, kLanes> worth{}, reachable{};
+    static_assert(kRowRoom >= kSpreadLanes - kLanes + 24, "room for Spread's widest step");
+    float* worth = rows_[0].data() + kRowRoom;
+    float* spare = rows_[1].data() + kRowRoom;
     float nextAlong = along + kLookAhead;
     for (size_t i = items.size(); i-- > 0;) {
         const Item& item = items[i];
-        SlidingMax(worth, reachable, ReachLanes(nextAlong - item.along));
-        worth = reachable;
+        const int reach = ReachLanes(nextAlong - item.along);
+        if (i + 1 == items.size()) {  // the row starts at nothing everywhere: no spreading
+            std::fill(worth, worth + kLanes, 0.f);
+        } else if (reach >= kLanes - 1) {  // every lane reaches every other: the best of all, everywhere
+            std::fill(worth, worth + kLanes, *std::max_element(worth, worth + kLanes));
+        } else if (reach > 0) {
+            if (Spread(worth, spare, reach) != worth) std::swap(worth, spare);
+        }
         // Only the lanes a thing can touch change (gates: every lane).
-        const int from = item.thing && item.thing->kind == TrackThing::Kind::Gate ? 0 : LaneAt(item.Side() - item.Reach(ballRadius)) - 1;
-        const int to = item.thing && item.thing->kind == TrackThing::Kind::Gate ? kLanes - 1 : LaneAt(item.Side() + item.Reach(ballRadius)) + 1;
+        const bool gate = item.thing && item.thing->kind == TrackThing::Kind::Gate;
+        const int from = std::max(gate ? 0 : LaneAt(item.Side() - item.Reach(ballRadius)) - 1, 0);
+        const int to = std::min(gate ? kLanes - 1 : LaneAt(item.Side() + item.Reach(ballRadius)) + 1, kLanes - 1);
         if (item.thing) {
-            const float w = Weight(item.thing->along - along);
-            for (int j = std::max(from, 0); j <= std::min(to, kLanes - 1); ++j)
-                worth[size_t(j)] += WeightedUtility(*item.thing, LaneX(j), w, score, startScore, playerScore, ballRadius);
+            const ThingWorth thing(*item.thing, Weight(item.thing->along - along), score, startScore, playerScore, ballRadius);
+            thing.AddTo(worth, from, to);
         } else {
-            for (int j = std::max(from, 0); j <= std::min(to, kLanes - 1); ++j)
-                worth[size_t(j)] += EnemyUtility(*item.enemy, LaneX(j), along, score, ballRadius);
+            for (int j = from; j <= to; ++j) worth[j] += EnemyUtility(*item.enemy, LaneX(j), along, score, ballRadius);
         }
         nextAlong = item.along;
     }
+    if (items.empty()) std::fill(worth, worth + kLanes, 0.f);
 
-    // Where to be at the first thing, among the lanes the ball can reach by then.
+    // Where to be at the first thing, among the lanes the ball can reach by then: those within
+    // `room` of `current`, looked for from a lane short of either end of the room.
     const float room = std::max(ReachLanes(nextAlong - along), 1) * kLaneStep + 1e-4f;
+    int lo = 0, hi = kLanes - 1;
+    if (std::abs(current) < 2.f * kSideRange) {  // (else every lane is looked at)
+        lo = std::max(LaneAt(current - room) - 1, 0);
+        hi = std::min(LaneAt(current + room) + 1, kLanes - 1);
+    }
     LaneChoice best{current, -std::numeric_limits<float>::infinity()};
-    for (int j = 0; j < kLanes; ++j) {
+    for (int j = lo; j <= hi; ++j) {
         const float x = LaneX(j);
         if (std::abs(x - current) > room) continue;
-        const float u = worth[size_t(j)] - kStickiness * std::abs(x - current);
+        const float u = worth[j] - kStickiness * std::abs(x - current);
         if (u > best.utility) best = {x, u};
     }
     if (!std::isfinite(best.utility)) best = {std::clamp(current, -kSideRange, kSideRange), 0.f};

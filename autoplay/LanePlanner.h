@@ -7,6 +7,7 @@
 #include "runner/maps/PathIndex.h"
 #include "runner/maps/TrackPath.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,7 @@ public:
     // How far across the ball can move per unit run along, with room to spare (speed-ups).
     static constexpr float kSideReachPerUnit = 0.5f;
     static constexpr int kEnemyCost = 3;          // what a bigger enemy ball takes
+    static constexpr int kLanes = int(2.f * kSideRange / kLaneStep + 0.5f) + 1;  // the sides Choose weighs
 
     LanePlanner() = default;
     // The things of a map record along `track` (the record's centre line, in the map's frame).
@@ -79,6 +81,11 @@ private:
         float Reach(float ballRadius) const;
     };
     mutable std::vector<WindowItem> scratch_;  // Choose's window, kept to spare allocations
+    // Choose's two rows of lane worths, each with room on both sides for the lanes a spreading
+    // step reads past the ends (see Spread in LanePlanner.cpp).
+    static constexpr int kRowRoom = 27;
+    using Row = std::array<float, kRowRoom + kLanes + kRowRoom>;
+    mutable std::array<Row, 2> rows_{};
 };
 
 // Tracks the ball's progress along a track from frame to frame: a search around the last place,
