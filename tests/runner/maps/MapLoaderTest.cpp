@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <functional>
 #include <random>
 
@@ -327,6 +328,32 @@ TEST(PlayableMaps, LeavesOutABadMapWithOneMessageAndKeepsTheOthers) {
         << list.problems[1];
     EXPECT_NE(list.problems[1].find("must lie within 2.85 (the steering range)"), std::string::npos) << list.problems[1];
     for (const std::string& p : list.problems) EXPECT_EQ(p.find('\n'), std::string::npos);
+}
+
+// The files are read and checked on several threads: what comes back keeps the files' order.
+TEST(PlayableMaps, ManyFilesComeBackInTheirOrder) {
+    maptest::TempDir dir;
+    std::vector<std::string> kept, left;
+    for (int i = 0; i < 13; ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "map_%03d.json", i);
+        json map = ShowcaseJson();
+        if (i % 3 == 1) map["enemyBallList"][0]["position"][0] = 25.0 + i;   // off the road
+        else map["enemyBallList"][0]["initScore"] = 100 + i;                  // tells the maps apart
+        maptest::WriteText(dir.Path() / name, map.dump());
+        (i % 3 == 1 ? left : kept).push_back(name);
+    }
+    const PlayableMaps list = LoadPlayableMaps(dir.Path());
+    ASSERT_TRUE(list.Ok()) << list.error;
+    ASSERT_EQ(list.maps.size(), kept.size());
+    ASSERT_EQ(list.problems.size(), left.size());
+    for (size_t k = 0; k < kept.size(); ++k) {
+        EXPECT_EQ(list.files[k].filename(), kept[k]);
+        EXPECT_EQ(list.maps[k], LoadMapFile(dir.Path() / kept[k]).map) << kept[k];
+    }
+    for (size_t k = 0; k < left.size(); ++k)
+        EXPECT_EQ(list.problems[k].rfind((dir.Path() / left[k]).string() + ": enemyBallList[0].position: ", 0), 0u)
+            << list.problems[k];
 }
 
 TEST(PlayableMaps, NoPlayableMapIsAnError) {
