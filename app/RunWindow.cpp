@@ -2,6 +2,7 @@
 #include "app/ReplaySession.h"
 #include "app/Run.h"
 #include "app/Startup.h"
+#include "scenes/GameSystems.h"
 
 #include "platform/backend/sdl/ProcessClock.h"
 #include "platform/backend/sdl/SdlBackend.h"
@@ -54,6 +55,8 @@ int RunWindow(const Options& options, const Replay& replay) {
         return 2;
     }
 #endif
+    // The level maps are read while the window opens.
+    scenes::PrefetchContent();
     auto run = std::make_unique<WindowRun>();
     pf::SdlBackend& window = run->window;
     pf::WindowOptions wo;

@@ -26,6 +26,7 @@
 #include "runner/PlayerBalls.h"
 #include "runner/PlayerCon.h"
 #include "runner/PlayerRig.h"
+#include "runner/maps/PlayableMaps.h"
 #include "runner/models/ModelBuilders.h"
 #include "shell/CameraCon.h"
 #include "shell/ShellContent.h"
@@ -65,6 +66,10 @@ constexpr Scene kPlayable[] = {Scene::Game, Scene::Towerun, Scene::Snowbrawl};
 std::string DefaultContentDir() {
     if (const char* env = std::getenv("NUMROLL_CONTENT"); env && *env) return env;
     return NUMROLL_CONTENT_DIR;
+}
+
+void PrefetchContent(const std::string& contentDir) {
+    PrefetchPlayableMaps(std::filesystem::path(contentDir) / LevelContent::kLevelsDir);
 }
 
 GameSystems::GameSystems(pf::Engine& engine, const std::string& dataFolder, Device device,

@@ -28,6 +28,9 @@ enum class Device { Headless, Window };
 
 // The content folder: $NUMROLL_CONTENT when set, else the tree's content/ the build came from.
 std::string DefaultContentDir();
+// Starts reading the content that takes longest (the level maps) on a thread, for the
+// GameSystems made next from the same folder; the window does it while it opens.
+void PrefetchContent(const std::string& contentDir = DefaultContentDir());
 
 class GameSystems {
 public:

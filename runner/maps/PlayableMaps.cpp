@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <future>
+#include <mutex>
 #include <optional>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -53,9 +56,7 @@ std::vector<Checked> CheckAll(const std::vector<std::filesystem::path>& files) {
     return results;
 }
 
-}  // namespace
-
-PlayableMaps LoadPlayableMaps(const std::filesystem::path& folder) {
+PlayableMaps ReadAndCheck(const std::filesystem::path& folder) {
     PlayableMaps result;
     std::string error;
     const std::vector<std::filesystem::path> files = ListMapFiles(folder, &error);
@@ -76,4 +77,38 @@ PlayableMaps LoadPlayableMaps(const std::filesystem::path& folder) {
         result.error = folder.string() + ": expected at least one playable map file (*.json), found " +
                        (files.empty() ? std::string("none") : "none of " + std::to_string(files.size()) + " fit to play");
     return result;
+}
+
+struct Prefetch {
+    std::filesystem::path folder;
+    std::future<PlayableMaps> result;
+};
+std::mutex g_prefetchMutex;
+std::optional<Prefetch> g_prefetch;   // at most one under way; waited for at exit when never taken
+
+}  // namespace
+
+void PrefetchPlayableMaps(const std::filesystem::path& folder) {
+#ifndef __EMSCRIPTEN__
+    std::lock_guard lock(g_prefetchMutex);
+    try {
+        g_prefetch = Prefetch{folder, std::async(std::launch::async, ReadAndCheck, folder)};
+    } catch (const std::system_error&) {
+        g_prefetch.reset();   // no thread to be had: the load reads the folder itself
+    }
+#else
+    (void)folder;
+#endif
+}
+
+PlayableMaps LoadPlayableMaps(const std::filesystem::path& folder) {
+    std::future<PlayableMaps> fetched;
+    {
+        std::lock_guard lock(g_prefetchMutex);
+        if (g_prefetch && g_prefetch->folder == folder) {
+            fetched = std::move(g_prefetch->result);
+            g_prefetch.reset();
+        }
+    }
+    return fetched.valid() ? fetched.get() : ReadAndCheck(folder);
 }

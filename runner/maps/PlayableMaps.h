@@ -17,3 +17,8 @@ struct PlayableMaps {
 };
 
 PlayableMaps LoadPlayableMaps(const std::filesystem::path& folder);
+
+// Starts reading and checking `folder` on a thread of its own, so the work overlaps other start-up
+// work (the window opening); the next LoadPlayableMaps of the same folder takes that result
+// instead of reading again. Does nothing in the browser build, which has one thread.
+void PrefetchPlayableMaps(const std::filesystem::path& folder);

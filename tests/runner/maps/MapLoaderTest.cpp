@@ -356,6 +356,35 @@ TEST(PlayableMaps, ManyFilesComeBackInTheirOrder) {
             << list.problems[k];
 }
 
+// A prefetch is taken once, by a load of the same folder; any other load reads for itself.
+TEST(PlayableMaps, APrefetchServesOneLoadOfItsFolder) {
+    maptest::TempDir a, b;
+    ASSERT_TRUE(SaveMapFile(a.Path() / "map_000.json", maptest::Showcase()));
+    json offRoad = ShowcaseJson();
+    offRoad["enemyBallList"][0]["position"][0] = 25.0;
+    maptest::WriteText(a.Path() / "map_001.json", offRoad.dump());
+    ASSERT_TRUE(SaveMapFile(b.Path() / "map_000.json", maptest::Showcase()));
+    ASSERT_TRUE(SaveMapFile(b.Path() / "map_001.json", maptest::Showcase()));
+
+    PrefetchPlayableMaps(b.Path());
+    const PlayableMaps fromA = LoadPlayableMaps(a.Path());   // not b's prefetch
+    EXPECT_EQ(fromA.maps.size(), 1u);
+    EXPECT_EQ(fromA.problems.size(), 1u);
+    const PlayableMaps fromB = LoadPlayableMaps(b.Path());   // b's prefetch
+    EXPECT_EQ(fromB.maps.size(), 2u);
+    EXPECT_TRUE(fromB.problems.empty());
+
+    PrefetchPlayableMaps(a.Path());
+    const PlayableMaps prefetched = LoadPlayableMaps(a.Path());
+    EXPECT_EQ(prefetched.maps, fromA.maps);
+    EXPECT_EQ(prefetched.files, fromA.files);
+    EXPECT_EQ(prefetched.problems, fromA.problems);
+    std::filesystem::remove(a.Path() / "map_001.json");
+    const PlayableMaps again = LoadPlayableMaps(a.Path());   // read afresh: the prefetch is used up
+    EXPECT_EQ(again.maps.size(), 1u);
+    EXPECT_TRUE(again.problems.empty());
+}
+
 TEST(PlayableMaps, NoPlayableMapIsAnError) {
     maptest::TempDir dir;
     maptest::WriteText(dir.Path() / "map_000.json", "{");
