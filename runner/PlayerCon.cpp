@@ -3,6 +3,7 @@
 #include "data/AssetHolder.h"
 #include "data/DataManager.h"
 #include "data/GameData.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -119,6 +120,7 @@ void PlayerCon::OnStart() {
 }
 
 void PlayerCon::SetEnemyLabelsAtStart() {
+    if (pf::App::SkipsUnseenWork()) return;  // the labels' fade only shows
     const LevelManager* levels = LevelManager::Ins();
     const MapInstance* map = levels ? levels->CurMap : nullptr;
     if (!map || !playerBall) return;

@@ -2,6 +2,7 @@
 
 #include "data/AssetRecords.h"
 #include "data/GameData.h"
+#include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -32,6 +33,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -173,14 +175,17 @@ void PlayerRunningState::UpdateState(PlayerCon& player) {
     if (player.ballHeightControlTop && player.ballHeightControlRoot)
         curHeight = player.ballHeightControlTop->Position().y - player.ballHeightControlRoot->Position().y;
     curLerp = Lerp(curLerp, curHeight, Clamp01(dt * kEffectTiltRate));
-    if (player.powerUpEffectTrans && player.transform) {
+    // The booster effect's tilt only shows: an unwatched run leaves it (unless something below
+    // it takes part in physics).
+    const bool tiltUnseen = pf::App::SkipsUnseenWork() && player.powerUpEffectTrans && !player.powerUpEffectTrans->Watched();
+    if (player.powerUpEffectTrans && player.transform && !tiltUnseen) {
         pf::Vec3 euler = player.transform->Euler();
         euler.x += (curHeight - curLerp) * kEffectTiltDegrees;
         player.powerUpEffectTrans->SetEuler(euler);
     }
 
     AlignUprightFrames(player);
-    UpdateEnemyLabels(player);
+    if (!pf::App::SkipsUnseenWork()) UpdateEnemyLabels(player);  // the labels' fade only shows
     GlobalTimeScaleStep(dt);
     if (isTripath) TripathHandle(player);
 }
@@ -311,15 +316,26 @@ void PlayerRunningState::MoveSideWaySupreme(PlayerCon& player) {
 }
 
 void PlayerRunningState::AlignUprightFrames(PlayerCon& player) {
-    const auto align = [](pf::Transform* follow, pf::Transform* root, pf::Transform* top) {
+    const auto align = [](UprightInputs& last, pf::Transform* follow, pf::Transform* root, pf::Transform* top) {
         if (!follow || !root || !top) return;
+        // Its result follows from the followed rotation and the top's chain alone: while both are
+        // as they were after an alignment that changed nothing, it would change nothing again.
+        UprightInputs now;
+        now.follow = follow->Rotation();
+        const bool known = top->Parent() == root && now.chain.Read(top);
+        if (known && last.settled && now.chain.SameAs(last.chain) &&
+            std::memcmp(&now.follow, &last.follow, sizeof now.follow) == 0)
+            return;
         const pf::Vec3 heading = follow->Euler();
         root->SetEuler({0.f, heading.y, 0.f});
         top->SetEuler({heading.x, top->Euler().y, 0.f});
+        pf::RotationChain after;
+        now.settled = known && after.Read(top) && after.SameAs(now.chain);
+        last = now;
     };
-    align(onHeightControllBallFollowTrans, player.ballHeightControlRoot, player.ballHeightControlTop);
+    align(upright_[0], onHeightControllBallFollowTrans, player.ballHeightControlRoot, player.ballHeightControlTop);
     if (pf::Engine::Current().ActiveSceneName() != ToString(Scene::Towerun))
-        align(onHeightCOntrollHumanFollowTrans, player.humanHeightControlRoot, player.humanHeightControlTop);
+        align(upright_[1], onHeightCOntrollHumanFollowTrans, player.humanHeightControlRoot, player.humanHeightControlTop);
 }
 
 void PlayerRunningState::UpdateEnemyLabels(const PlayerCon& player) {

@@ -8,6 +8,7 @@
 // path ends the level as lost.
 #include "platform/core/Component.h"
 #include "platform/core/Routine.h"
+#include "platform/core/RotationChain.h"
 #include "platform/core/Transform.h"
 #include "platform/tween/AnimationCurve.h"
 #include "platform/tween/TweenHandle.h"
@@ -167,6 +168,15 @@ private:
     void RiderSwitchOver(PlayerCon& player, std::shared_ptr<const SubPathRoute> route, float lag);
     void RiderReturn(PlayerCon& player, const SubPathRoute& route, float lag);
     void PlaceCameraOffset(const pf::Transform* frame, const pf::Vec3& cameraPosition) const;
+
+    // What an upright alignment last read, and whether it then changed nothing: the followed
+    // frame's rotation and the top frame's chain (its parent is the root frame).
+    struct UprightInputs {
+        pf::Quat follow{1.f, 0.f, 0.f, 0.f};
+        pf::RotationChain chain;
+        bool settled = false;
+    };
+    UprightInputs upright_[2];  // the ball's frames, the rider's
 
     float lastMultiplier_ = 1.f;
     int zeroScoreSubscription_ = 0;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace pf {
@@ -43,7 +44,36 @@ Quat EulerToQuat(const Vec3& degrees) {
     return q;
 }
 
+namespace {
+// Recent conversions, each in the slot its input's bits pick: the same rotation is read back as
+// angles more than once a frame (the player's carrier by its rig and by the camera).
+struct EulerMemo {
+    static constexpr int kSlots = 8;
+    uint32_t in[kSlots][4] = {};
+    Vec3 out[kSlots];
+    bool used[kSlots] = {};
+};
+thread_local EulerMemo t_eulerMemo;
+
+Vec3 ComputeEuler(const Quat& qIn);
+}  // namespace
+
 Vec3 QuatToEuler(const Quat& qIn) {
+    uint32_t bits[4];
+    std::memcpy(bits, &qIn, sizeof bits);
+    const uint32_t mix = (bits[0] ^ bits[1] * 3u ^ bits[2] * 5u ^ bits[3] * 7u) * 0x9E3779B1u;
+    const int slot = int(mix >> 29);
+    EulerMemo& memo = t_eulerMemo;
+    if (memo.used[slot] && std::memcmp(memo.in[slot], bits, sizeof bits) == 0) return memo.out[slot];
+    const Vec3 e = ComputeEuler(qIn);
+    std::memcpy(memo.in[slot], bits, sizeof bits);
+    memo.out[slot] = e;
+    memo.used[slot] = true;
+    return e;
+}
+
+namespace {
+Vec3 ComputeEuler(const Quat& qIn) {
     const Quat q = glm::normalize(qIn);
     // Rotation matrix R = Ry * Rx * Rz; read the angles back from its entries.
     const glm::mat3 m = glm::mat3_cast(q);
@@ -60,6 +90,7 @@ Vec3 QuatToEuler(const Quat& qIn) {
     }
     return Vec3(Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z)));
 }
+}  // namespace
 
 Quat LookRotation(const Vec3& direction, const Vec3& up) {
     const float len = glm::length(direction);
