@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/net/OpenUrl.h"
+#include "platform/render/TextRaster.h"
 
 #include <SDL.h>
 
@@ -55,8 +56,9 @@ int RunWindow(const Options& options, const Replay& replay) {
         return 2;
     }
 #endif
-    // The level maps are read while the window opens.
+    // The level maps are read, and the fonts found, while the window opens.
     scenes::PrefetchContent();
+    pf::TextRaster::PrepareInBackground();
     auto run = std::make_unique<WindowRun>();
     pf::SdlBackend& window = run->window;
     pf::WindowOptions wo;

@@ -12,7 +12,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <list>
+#include <mutex>
+#include <system_error>
 #include <unordered_map>
 #include <vector>
 
@@ -63,7 +66,6 @@ struct Entry {
 };
 
 struct State {
-    bool tried = false;
     bool ok = false;
     FaceFile files[kFaceCount];
     std::unordered_map<uint64_t, TTF_Font*> fonts;
@@ -134,33 +136,38 @@ void Shutdown() {
 #endif
 }
 
-bool Init() {
+void InitOnce() {
     State& s = S();
-    if (s.tried) return s.ok;
-    s.tried = true;
     std::atexit(Shutdown);
     if (!TTF_WasInit() && TTF_Init() != 0) {
         Log::Error(std::string("text: SDL_ttf failed to start: ") + TTF_GetError());
-        return false;
+        return;
     }
 #ifndef __EMSCRIPTEN__
     if (!FcInit()) {
         Log::Error("text: fontconfig failed to start");
-        return false;
+        return;
     }
 #endif
     const bool bold = FindFace(kLatinBoldQueries, std::size(kLatinBoldQueries), s.files[kLatinBold]);
     const bool regular = FindFace(kLatinRegularQueries, std::size(kLatinRegularQueries), s.files[kLatinRegular]);
     if (!bold && !regular) {
         Log::Error("text: no Latin font found through fontconfig (install fonts-dejavu-core)");
-        return false;
+        return;
     }
     if (!bold) s.files[kLatinBold] = s.files[kLatinRegular];
     if (!regular) s.files[kLatinRegular] = s.files[kLatinBold];
     if (!FindFace(kCjkQueries, std::size(kCjkQueries), s.files[kCjk]))
         Log::Warning("text: no CJK font found through fontconfig (install fonts-wqy-microhei); CJK shows as boxes");
     s.ok = true;
-    return true;
+}
+
+// Once, from whichever thread comes first (PrepareInBackground's or the first text); the others
+// wait for it.
+std::once_flag g_initOnce;
+bool Init() {
+    std::call_once(g_initOnce, InitOnce);
+    return S().ok;
 }
 
 int PixelSize(float size) { return std::clamp(int(std::lround(size)), 1, 1024); }
@@ -387,6 +394,19 @@ RasterText Rasterise(const std::string& utf8, const TextStyle& style) {
 }  // namespace
 
 bool Available() { return Init(); }
+
+void PrepareInBackground() {
+#ifndef __EMSCRIPTEN__
+    // Kept until exit, which waits for it when no text was ever asked for.
+    static std::future<bool> prepared;
+    if (prepared.valid()) return;
+    try {
+        prepared = std::async(std::launch::async, Init);
+    } catch (const std::system_error&) {
+        // No thread to be had: the first text finds the fonts.
+    }
+#endif
+}
 
 RasterText Render(const std::string& utf8, const TextStyle& style) {
     if (!Init()) return {};

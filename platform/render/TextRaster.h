@@ -31,6 +31,10 @@ namespace TextRaster {
 RasterText Render(const std::string& utf8, const TextStyle& style);
 Vec2 Measure(const std::string& utf8, const TextStyle& style);
 bool Available();  // fonts found and SDL_ttf initialised
+// Finds the fonts (fontconfig's start-up reads its whole font cache) on a thread, so that work
+// overlaps other start-up work; the first text waits for it if it is not done. Nothing in the
+// browser build, which has one thread.
+void PrepareInBackground();
 
 // Lines break at '\n' and are left-aligned; `baseline` is the first line's, from the top.
 // Empty text gives no texture, width 0 and the height of one line.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace pf {
 namespace {
@@ -26,6 +27,22 @@ int Opaque(const RasterText& r) {
 }
 
 TEST(TextRaster, FontsAreFoundWithoutADisplay) { ASSERT_TRUE(TextRaster::Available()); }
+
+// The window starts the font search on a thread and asks for texts at once: in a fresh process
+// (the search runs once per process), texts asked for meanwhile wait for it and come out whole.
+TEST(TextRaster, TextsAskedForWhileTheFontsAreSoughtInTheBackgroundWaitForThem) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            TextRaster::PrepareInBackground();
+            TextRaster::PrepareInBackground();   // a second call starts nothing more
+            const Vec2 size = TextRaster::Measure("Lv\xE7\xAD\x89", Style(64.f));
+            const RasterText r = TextRaster::Render("Lv\xE7\xAD\x89", Style(64.f));
+            const bool whole = TextRaster::Available() && r.texture && r.width == int(size.x) && Opaque(r) > 200;
+            std::exit(whole ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
+}
 
 // A raster's pixels may go once the GL side has them; asked again, they are painted the same.
 TEST(TextRaster, DroppedPixelsArePaintedAgainTheSame) {
