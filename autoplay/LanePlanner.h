@@ -94,13 +94,14 @@ class TrackCursor {
 public:
     // Copies share the track's index (probes start from a cursor's place).
     explicit TrackCursor(const PathSamples* track = nullptr)
-        : index_(track ? std::make_shared<const PathIndex>(track) : nullptr) {}
+        : index_(track ? std::make_shared<const PathIndex>(track, kRun) : nullptr) {}
     // The arc length and side offset of `point` near the last place.
     void Update(const pf::Vec3& point);
     float Along() const { return along_; }
     float Side() const { return side_; }
 
 private:
+    static constexpr size_t kRun = 4;  // segments per bounds of the index: a step searches a few dozen
     std::shared_ptr<const PathIndex> index_;
     size_t segment_ = 0;
     float along_ = 0.f;

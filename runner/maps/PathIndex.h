@@ -5,14 +5,18 @@
 // and segment to the last bit, only found with less work.
 #include "runner/maps/TrackPath.h"
 
+#include <array>
 #include <cstddef>
 #include <vector>
 
 class PathIndex {
 public:
+    static constexpr size_t kRun = 16;  // segments per bounds, for searches over a whole path
+
     PathIndex() = default;
-    // Keeps a pointer to `path`, which must outlive the index and not change.
-    explicit PathIndex(const PathSamples* path);
+    // Keeps a pointer to `path`, which must outlive the index and not change. Searches over a few
+    // dozen segments (a cursor's) do best with short runs: fewer segments scanned in the nearest.
+    explicit PathIndex(const PathSamples* path, size_t runLength = kRun);
 
     const PathSamples* Path() const { return path_; }
     size_t SegmentCount() const { return path_ && path_->points.size() > 1 ? path_->points.size() - 1 : 0; }
@@ -21,16 +25,16 @@ public:
     SegmentPlace Nearest(const pf::Vec3& point, size_t from, size_t to) const;
 
 private:
-    static constexpr size_t kRun = 16;  // segments per bounds
-    struct Bounds {
-        pf::Vec3 lo, hi;
-    };
-    // Squared distance from `point` to run r's bounds, never more than any segment of it scans.
-    double LowerBound(size_t r, const pf::Vec3& point) const;
+    // out[k] = the squared distance from `point` to the bounds of run first + k, for `count` runs:
+    // never more than any segment of the run scans.
+    void LowerBounds(size_t first, size_t count, const pf::Vec3& point, double* out) const;
     SegmentPlace Scan(const pf::Vec3& point, size_t from, size_t to, SegmentPlace best) const;
 
     const PathSamples* path_ = nullptr;
-    std::vector<Bounds> runs_;
+    size_t run_ = kRun;
+    // The runs' bounds, an array per axis for the low and the high side (searches read a few runs
+    // side by side).
+    std::array<std::vector<double>, 3> lo_, hi_;
 };
 
 // Project over an index: the same answer as Project(*index.Path(), point).

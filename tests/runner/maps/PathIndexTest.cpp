@@ -56,8 +56,10 @@ std::vector<TrackCase> Tracks() {
 }
 
 TEST(PathIndex, FindsWhatThePlainScanFinds) {
-    for (const TrackCase& c : Tracks()) {
-        const PathIndex index(&c.path);
+    for (const TrackCase& c : Tracks())
+    for (const size_t run : {size_t(1), size_t(4), PathIndex::kRun, size_t(100)}) {
+        SCOPED_TRACE("segments per run " + std::to_string(run));
+        const PathIndex index(&c.path, run);
         ASSERT_EQ(index.SegmentCount(), c.path.points.size() - 1) << c.name;
         std::mt19937 rng(7);
         std::uniform_real_distribution<float> u(0.f, 1.f), n(-1.f, 1.f);
