@@ -8,6 +8,7 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace pf {
 namespace {
@@ -51,23 +52,59 @@ bool SphereBoxOverlap(const btCollisionObject& sphere, const btCollisionObject& 
     return local.distance2(nearest) < radius * radius;
 }
 
+enum class BoxAnswer { Apart, Touching, Unsure };
+
+// One separating axis: `d` the distance of the centres along it, the radii of the full boxes and
+// of their cores on it, its length. Whether the boxes are surely apart on it; clears `coresOverlap`
+// when their cores do not surely overlap on it.
+constexpr double kSureGap = 1e-3;
+[[gnu::always_inline]] inline bool ApartOn(double d, double fa, double fb, double ca, double cb, double len,
+                                           bool& coresOverlap) {
+    if (d - (fa + fb) > kSureGap * len) return true;
+    if ((ca + cb) - d <= kSureGap * len) coresOverlap = false;
+    return false;
+}
+
+struct BoxPair {
+    double r[3][3], ar[3][3], t[3];
+    btVector3 fullA, coreA, fullB, coreB;
+    bool coresOverlap = true;
+
+    // The axis A_i × B_j; (i1, i2) and (j1, j2) are the other two axes of each box in turn.
+    [[gnu::always_inline]] bool EdgeApart(int i, int i1, int i2, int j, int j1, int j2) {
+        const double len = std::sqrt(std::max(0.0, 1.0 - r[i][j] * r[i][j]));
+        if (len < 1e-6) return false;  // parallel edges: the face axes decide
+        const double d = std::abs(t[i2] * r[i1][j] - t[i1] * r[i2][j]);
+        const double fa = fullA[i1] * ar[i2][j] + fullA[i2] * ar[i1][j];
+        const double fb = fullB[j1] * ar[i][j2] + fullB[j2] * ar[i][j1];
+        const double ca = coreA[i1] * ar[i2][j] + coreA[i2] * ar[i1][j];
+        const double cb = coreB[j1] * ar[i][j2] + coreB[j2] * ar[i][j1];
+        return ApartOn(d, fa, fb, ca, cb, len, coresOverlap);
+    }
+    [[gnu::always_inline]] bool EdgesApart(int i, int i1, int i2) {
+        return EdgeApart(i, i1, i2, 0, 1, 2) || EdgeApart(i, i1, i2, 1, 2, 0) || EdgeApart(i, i1, i2, 2, 0, 1);
+    }
+};
+
 // Two boxes measured on the separating axes (their six face normals and nine edge crossings): the
 // answer when it is plain, without GJK. Far apart (the whole boxes, margins and corners included,
 // are kSureGap apart on an axis) they do not touch; cores overlapping by kSureGap on every axis
 // they do. Only pairs near the border are left to GJK, which is also more often right: it has
-// been seen to find a zone and a trigger half a unit inside each other 10 cm apart.
-enum class BoxAnswer { Apart, Touching, Unsure };
+// been seen to find a zone and a trigger half a unit inside each other 10 cm apart. The axes are
+// written out one by one: this runs for every box pair near a moving box each step.
 BoxAnswer BoxBoxPlain(const btCollisionObject& a, const btCollisionObject& b) {
-    constexpr double kSureGap = 1e-3;
     const auto* boxA = static_cast<const btBoxShape*>(a.getCollisionShape());
     const auto* boxB = static_cast<const btBoxShape*>(b.getCollisionShape());
     const btMatrix3x3& ma = a.getWorldTransform().getBasis();
     const btMatrix3x3& mb = b.getWorldTransform().getBasis();
-    const btVector3 fullA = boxA->getHalfExtentsWithMargin(), coreA = boxA->getHalfExtentsWithoutMargin();
-    const btVector3 fullB = boxB->getHalfExtentsWithMargin(), coreB = boxB->getHalfExtentsWithoutMargin();
+    BoxPair p;
+    p.fullA = boxA->getHalfExtentsWithMargin(), p.coreA = boxA->getHalfExtentsWithoutMargin();
+    p.fullB = boxB->getHalfExtentsWithMargin(), p.coreB = boxB->getHalfExtentsWithoutMargin();
     const btVector3 between = b.getWorldTransform().getOrigin() - a.getWorldTransform().getOrigin();
     // B's axes and the offset in A's frame: r[i][j] = A_i · B_j, t[i] = A_i · offset.
-    double r[3][3], ar[3][3], t[3];
+    auto& r = p.r;
+    auto& ar = p.ar;
+    auto& t = p.t;
     for (int i = 0; i < 3; ++i) {
         t[i] = double(ma[0][i]) * between.x() + double(ma[1][i]) * between.y() + double(ma[2][i]) * between.z();
         for (int j = 0; j < 3; ++j) {
@@ -75,39 +112,20 @@ BoxAnswer BoxBoxPlain(const btCollisionObject& a, const btCollisionObject& b) {
             ar[i][j] = std::abs(r[i][j]);
         }
     }
-    bool coresOverlap = true;
-    // One axis: `d` the distance of the centres along it, the radii of the boxes on it, its length.
-    const auto apart = [&](double d, double fa, double fb, double ca, double cb, double len) {
-        if (d - (fa + fb) > kSureGap * len) return true;
-        if ((ca + cb) - d <= kSureGap * len) coresOverlap = false;
-        return false;
-    };
+    const btVector3 &fullA = p.fullA, &coreA = p.coreA, &fullB = p.fullB, &coreB = p.coreB;
     for (int i = 0; i < 3; ++i) {  // A's faces
         const double fb = fullB[0] * ar[i][0] + fullB[1] * ar[i][1] + fullB[2] * ar[i][2];
         const double cb = coreB[0] * ar[i][0] + coreB[1] * ar[i][1] + coreB[2] * ar[i][2];
-        if (apart(std::abs(t[i]), fullA[i], fb, coreA[i], cb, 1.0)) return BoxAnswer::Apart;
+        if (ApartOn(std::abs(t[i]), fullA[i], fb, coreA[i], cb, 1.0, p.coresOverlap)) return BoxAnswer::Apart;
     }
     for (int j = 0; j < 3; ++j) {  // B's faces
         const double fa = fullA[0] * ar[0][j] + fullA[1] * ar[1][j] + fullA[2] * ar[2][j];
         const double ca = coreA[0] * ar[0][j] + coreA[1] * ar[1][j] + coreA[2] * ar[2][j];
         const double d = std::abs(t[0] * r[0][j] + t[1] * r[1][j] + t[2] * r[2][j]);
-        if (apart(d, fa, fullB[j], ca, coreB[j], 1.0)) return BoxAnswer::Apart;
+        if (ApartOn(d, fa, fullB[j], ca, coreB[j], 1.0, p.coresOverlap)) return BoxAnswer::Apart;
     }
-    for (int i = 0; i < 3; ++i) {  // edge crossings A_i × B_j
-        const int i1 = (i + 1) % 3, i2 = (i + 2) % 3;
-        for (int j = 0; j < 3; ++j) {
-            const double len = std::sqrt(std::max(0.0, 1.0 - r[i][j] * r[i][j]));
-            if (len < 1e-6) continue;  // parallel edges: the face axes decide
-            const int j1 = (j + 1) % 3, j2 = (j + 2) % 3;
-            const double d = std::abs(t[i2] * r[i1][j] - t[i1] * r[i2][j]);
-            const double fa = fullA[i1] * ar[i2][j] + fullA[i2] * ar[i1][j];
-            const double fb = fullB[j1] * ar[i][j2] + fullB[j2] * ar[i][j1];
-            const double ca = coreA[i1] * ar[i2][j] + coreA[i2] * ar[i1][j];
-            const double cb = coreB[j1] * ar[i][j2] + coreB[j2] * ar[i][j1];
-            if (apart(d, fa, fb, ca, cb, len)) return BoxAnswer::Apart;
-        }
-    }
-    return coresOverlap ? BoxAnswer::Touching : BoxAnswer::Unsure;
+    if (p.EdgesApart(0, 1, 2) || p.EdgesApart(1, 2, 0) || p.EdgesApart(2, 0, 1)) return BoxAnswer::Apart;
+    return p.coresOverlap ? BoxAnswer::Touching : BoxAnswer::Unsure;
 }
 
 // Whether two convex objects overlap: GJK between their cores against the sum of their margins.
@@ -727,13 +745,37 @@ void PhysicsWorld::PhysicsStep(float dt) {
         for (const auto& b : state_->bodies) {
             btRigidBody& body = *b->body;
             if (body.isInWorld() && body.isKinematicObject() && body.getActivationState() != ISLAND_SLEEPING)
-                body.saveKinematicState(btScalar(dt));
+                SaveKinematicState(*b, btScalar(dt));
         }
     }
     WriteBack();
     FindTouchingPairs();
     QueueContactChanges();
     DeliverEvents();
+}
+
+namespace {
+
+bool Same(const btTransform& a, const btTransform& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool Same(const btVector3& a, const btVector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+
+}  // namespace
+
+void PhysicsWorld::SaveKinematicState(BodyEntry& b, btScalar dt) {
+    btRigidBody& body = *b.body;
+    const btTransform& pose = body.getWorldTransform();
+    if (b.resting && b.restStep == dt && Same(pose, b.restPose) && Same(body.getInterpolationWorldTransform(), b.restPose) &&
+        Same(body.getLinearVelocity(), b.restLinear) && Same(body.getAngularVelocity(), b.restAngular) &&
+        Same(body.getInterpolationLinearVelocity(), b.restLinear) &&
+        Same(body.getInterpolationAngularVelocity(), b.restAngular))
+        return;
+    b.resting = Same(pose, body.getInterpolationWorldTransform());
+    body.saveKinematicState(dt);
+    if (!b.resting) return;
+    b.restStep = dt;
+    b.restPose = pose;
+    b.restLinear = body.getLinearVelocity();
+    b.restAngular = body.getAngularVelocity();
 }
 
 void PhysicsWorld::WriteBack() {
@@ -914,9 +956,11 @@ void PhysicsWorld::Deliver(const PendingEvent& event, bool sideA) {
             Collider* me = selfRef.Get();
             if (!me || !other) return;  // a handler destroyed one side outright
             if (!b || !b->IsActiveAndEnabled()) continue;
-            collision.collider = other;
-            collision.rigidbody = other->AttachedBody();
-            collision.thisCollider = me;
+            if (isCollision) {  // trigger handlers hear only the other collider
+                collision.collider = other;
+                collision.rigidbody = other->AttachedBody();
+                collision.thisCollider = me;
+            }
             switch (event.kind) {
                 case EventKind::TriggerEnter: b->OnTriggerEnter(other); break;
                 case EventKind::TriggerExit: b->OnTriggerExit(other); break;

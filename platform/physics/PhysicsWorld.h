@@ -143,6 +143,7 @@ private:
     void WakeBodiesTouching(const ColliderEntry& entry);
     bool Owns(const ColliderEntry* entry) const;
     bool Owns(const BodyEntry* entry) const;
+    void SaveKinematicState(BodyEntry& body, float dt);
     void WriteBack();
     void FindTouchingPairs();
     void BalanceFixedTree();

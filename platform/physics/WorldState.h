@@ -79,6 +79,12 @@ struct BodyEntry final : TransformWatcher {
     btVector3 movePosition{0, 0, 0};
     btQuaternion moveRotation = btQuaternion::getIdentity();
     Vec3 stepVelocity{0.f};            // linear velocity as the step's contacts met
+    // A kinematic body saved standing still (its pose and last pose both `restPose`, for steps of
+    // `restStep`) is left as it is while nothing changed: saving it again gives the same values.
+    bool resting = false;
+    btScalar restStep = 0;
+    btTransform restPose;
+    btVector3 restLinear, restAngular;
 };
 
 // A pair of touching colliders; `lo` has the smaller registration order.

@@ -151,6 +151,14 @@ TEST_F(PhysicsTest, KinematicBodiesReportTheirSpeedWithOrWithoutDynamicBodies) {
     runner->GetTransform()->SetPosition(runner->GetTransform()->Position());
     RunSteps(1);  // standing still
     EXPECT_NEAR(glm::length(kin->Velocity()), 0.f, 1e-4f);
+    RunSteps(3);  // resting, then off again, and back to the resting place
+    run(1);
+    EXPECT_NEAR(kin->Velocity().z, alone.z, 1e-4f);
+    runner->GetTransform()->SetPosition(runner->GetTransform()->Position() - Vec3(0.f, 0.f, 0.1f));
+    RunSteps(1);
+    EXPECT_NEAR(kin->Velocity().z, -alone.z, 1e-4f);
+    RunSteps(1);
+    EXPECT_NEAR(glm::length(kin->Velocity()), 0.f, 1e-4f);
 }
 
 }  // namespace
