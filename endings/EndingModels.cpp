@@ -8,6 +8,7 @@
 #include "endings/JumpPadNewEnd2.h"
 #include "endings/NewEnding.h"
 #include "endings/PoorCreature.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
@@ -259,10 +260,14 @@ GameObject* CheckpointBall() {
                            {1.f, 0.6f, 0.25f, 1.f}};
     for (const Color& c : looks) {
         GameObject* look = Part(model->GetTransform(), "Look", Sphere(), Solid(c, 0.1f), Vec3(0.f), Vec3(1.f));
-        // A face: two eyes and a smile, so each ball reads as a character.
-        for (const float side : {-1.f, 1.f})
-            Part(look->GetTransform(), "Eye", Sphere(), Solid(kNight), Vec3(side * 0.16f, 0.12f, -0.45f), Vec3(0.1f, 0.14f, 0.06f));
-        Part(look->GetTransform(), "Smile", Box(), Solid(kNight), Vec3(0.f, -0.12f, -0.47f), Vec3(0.26f, 0.05f, 0.04f));
+        // A face: two eyes and a smile, so each ball reads as a character. Nothing but the picture
+        // has them, so a run nobody watches goes without (an ending lines up dozens of these balls).
+        if (!pf::App::SkipsUnseenWork()) {
+            for (const float side : {-1.f, 1.f})
+                Part(look->GetTransform(), "Eye", Sphere(), Solid(kNight), Vec3(side * 0.16f, 0.12f, -0.45f),
+                     Vec3(0.1f, 0.14f, 0.06f));
+            Part(look->GetTransform(), "Smile", Box(), Solid(kNight), Vec3(0.f, -0.12f, -0.47f), Vec3(0.26f, 0.05f, 0.04f));
+        }
         cp->ballObjs.push_back(look);
     }
     GameObject* canvas = GameObject::Create("Label", model->GetTransform());

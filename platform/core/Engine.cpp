@@ -120,9 +120,13 @@ void Engine::RunStarts() {
     }
 }
 
+// The lists keep the holes left by disabled behaviours and destroyed objects (every walk skips
+// them) until there are enough of them to be worth closing up; order is kept either way.
 void Engine::Compact() {
     if (iterating_ > 0 || !needsCompact_) return;
+    if (holes_ * kHoleShare < objects_.size() + behaviours_.size() + kHoleSlack) return;
     needsCompact_ = false;
+    holes_ = 0;
     size_t w = 0;
     for (size_t r = 0; r < behaviours_.size(); ++r) {
         if (!behaviours_[r]) continue;
@@ -210,13 +214,18 @@ void Engine::EnableBehaviour(Behaviour* b) {
 void Engine::DisableBehaviour(Behaviour* b) {
     if (!b->enabledCalled_) return;
     b->enabledCalled_ = false;
-    if (b->listIndex_ >= 0 && size_t(b->listIndex_) < behaviours_.size() && behaviours_[size_t(b->listIndex_)] == b)
+    if (b->listIndex_ >= 0 && size_t(b->listIndex_) < behaviours_.size() && behaviours_[size_t(b->listIndex_)] == b) {
         behaviours_[size_t(b->listIndex_)] = nullptr;
+        ++holes_;
+    }
     b->listIndex_ = -1;
     for (int hook = 0; hook < Behaviour::kStepHooks; ++hook) {
         std::vector<Behaviour*>& list = steppers_[hook];
         const int32_t at = b->stepIndex_[hook];
-        if (at >= 0 && size_t(at) < list.size() && list[size_t(at)] == b) list[size_t(at)] = nullptr;
+        if (at >= 0 && size_t(at) < list.size() && list[size_t(at)] == b) {
+            list[size_t(at)] = nullptr;
+            ++holes_;
+        }
         b->stepIndex_[hook] = -1;
     }
     needsCompact_ = true;
@@ -294,7 +303,9 @@ void Engine::DestroyImmediate(Object* object) {
 }
 
 void Engine::FlushDestroyed() {
-    if (!delayedDestroy_.empty()) {
+    // Most frames nothing delayed is due: the list is only rebuilt when something is.
+    const auto due = [this](const Delayed& d) { return !d.object || d.at <= time_.time; };
+    if (std::any_of(delayedDestroy_.begin(), delayedDestroy_.end(), due)) {
         std::vector<Delayed> later;
         for (auto& d : delayedDestroy_) {
             if (!d.object) continue;
@@ -330,7 +341,10 @@ void Engine::DestroyObjectTree(GameObject* root) {
     for (auto it = nodes.rbegin(); it != nodes.rend(); ++it) {
         GameObject* go = it->Get();
         if (!go) continue;
-        if (go->objectIndex_ < objects_.size() && objects_[go->objectIndex_] == go) objects_[go->objectIndex_] = nullptr;
+        if (go->objectIndex_ < objects_.size() && objects_[go->objectIndex_] == go) {
+            objects_[go->objectIndex_] = nullptr;
+            ++holes_;
+        }
         go->transform_.children_.clear();  // freed just before it
         delete go;
     }

@@ -24,6 +24,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -123,7 +124,9 @@ public:
     }
 
     RoutineScheduler& Routines() { return *routines_; }
-    size_t BehaviourCount() const { return behaviours_.size(); }
+    size_t BehaviourCount() const {
+        return size_t(std::count_if(behaviours_.begin(), behaviours_.end(), [](Behaviour* b) { return b; }));
+    }
     // Behaviours the pass of `hook` visits (enabled ones whose type overrides it).
     size_t StepperCount(Behaviour::StepHook hook) const;
 
@@ -166,6 +169,8 @@ private:
     std::vector<Ref<Behaviour>> builtBehaviours_;
     int iterating_ = 0;
     bool needsCompact_ = false;
+    size_t holes_ = 0;  // emptied slots in the lists since they were last closed up
+    static constexpr size_t kHoleShare = 16, kHoleSlack = 64;  // close up at 1 in 16 (and 4 or more)
     std::unique_ptr<RoutineScheduler> routines_;
 
     std::vector<SceneInfo> scenes_;
