@@ -148,26 +148,34 @@ void AutoplayDirector::Steer(PlayerCon& player) {
 
     float target = 0.f;  // on a sub-road (its own narrow frame) the centre is the safe place
     if (running.maxSideMove >= LanePlanner::kSideRange - 0.01f) {
-        enemies_.clear();
-        const pf::Vec3 here = player.transform->Position();
-        for (const pf::Ref<Balls>& ref : map->enemyBallList) {
-            const Balls* enemy = ref.Get();
-            if (!enemy || !enemy->transform) continue;
-            const pf::Vec3 at = enemy->transform->Position();
-            if (glm::distance(at, here) > kEnemyRange) continue;
-            TrackCursor probe = cursor_;
-            probe.Update(mapFrame->InverseTransformPoint(at));
-            const pf::Transform* pivot = enemy->modelPivot ? enemy->modelPivot : enemy->transform;
-            enemies_.push_back({probe.Along(), probe.Side(), 0.5f * pivot->LocalScale().x, enemy->Score});
+        // Sub-roads, tri-path lanes and the start path overrule the lane planner where they lie
+        // (so it is not asked there).
+        if (const std::optional<float> section = sections_.Side(along)) {
+            lane_ = *section;
+        } else {
+            FindEnemies(*map, player.transform->Position());
+            const int playerScore = PlayerCon::Data().playerScore;
+            lane_ = planner_.Choose(along, lane_, ball->Score, ball->StartScore(), playerScore, BallRadius(*ball), enemies_).side;
         }
-        const int playerScore = PlayerCon::Data().playerScore;
-        lane_ = planner_.Choose(along, lane_, ball->Score, ball->StartScore(), playerScore, BallRadius(*ball), enemies_).side;
-        // Sub-roads, tri-path lanes and the start path overrule the lane planner where they lie.
-        if (const std::optional<float> section = sections_.Side(along)) lane_ = *section;
         target = std::clamp(lane_, -running.maxSideMove, running.maxSideMove);
     }
 
     DragBy(target - running.targetSidePos);
+}
+
+void AutoplayDirector::FindEnemies(const MapInstance& map, const pf::Vec3& here) {
+    enemies_.clear();
+    const pf::Transform* mapFrame = map.GetTransform();
+    for (const pf::Ref<Balls>& ref : map.enemyBallList) {
+        const Balls* enemy = ref.Get();
+        if (!enemy || !enemy->transform) continue;
+        const pf::Vec3 at = enemy->transform->Position();
+        if (glm::distance(at, here) > kEnemyRange) continue;
+        TrackCursor probe = cursor_;
+        probe.Update(mapFrame->InverseTransformPoint(at));
+        const pf::Transform* pivot = enemy->modelPivot ? enemy->modelPivot : enemy->transform;
+        enemies_.push_back({probe.Along(), probe.Side(), 0.5f * pivot->LocalScale().x, enemy->Score});
+    }
 }
 
 void AutoplayDirector::PlayEnding(PlayerCon& player, const PlayerBonusState& bonus) {

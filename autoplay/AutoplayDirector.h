@@ -66,6 +66,8 @@ private:
     static bool TakesOffers(int level) { return level % 2 == 1; }
     void TryStart(PlayerCon& player);
     void Steer(PlayerCon& player);
+    // The enemy balls near `here`, placed along the track from the run's place.
+    void FindEnemies(const MapInstance& map, const pf::Vec3& here);
     // Once the run hands over to the ending: steers where the ending asks for it, and finishes
     // the level when the end-of-level screen is due.
     void PlayEnding(PlayerCon& player, const PlayerBonusState& bonus);

@@ -98,12 +98,14 @@ namespace {
 constexpr int kLanes = LanePlanner::kLanes;
 constexpr int kSpreadLanes = (kLanes + 7) / 8 * 8;
 
-std::array<float, kLanes> LaneXs() {
-    std::array<float, kLanes> out{};
+// The lanes' sides, and past them to kSpreadLanes lanes that lie infinitely far off.
+std::array<float, kSpreadLanes> LaneXs() {
+    std::array<float, kSpreadLanes> out{};
     for (int k = 0; k < kLanes; ++k) out[size_t(k)] = -LanePlanner::kSideRange + LanePlanner::kLaneStep * float(k);
+    for (int k = kLanes; k < kSpreadLanes; ++k) out[size_t(k)] = std::numeric_limits<float>::infinity();
     return out;
 }
-const std::array<float, kLanes> kLaneX = LaneXs();
+const std::array<float, kSpreadLanes> kLaneX = LaneXs();
 float LaneX(int j) { return kLaneX[size_t(j)]; }
 int LaneAt(float x) { return int(std::floor((x + LanePlanner::kSideRange) / LanePlanner::kLaneStep)); }
 
@@ -230,6 +232,15 @@ float* Spread(float* lanes, float* spare, int r) {
     return lanes;
 }
 
+// For each of kSpreadLanes lanes, how far it lies from `current` and its worth less what leaving
+// `current` for it costs.
+void LaneUtilities(const float* __restrict worth, float current, float* __restrict distance, float* __restrict u) {
+    for (int j = 0; j < kSpreadLanes; ++j) {
+        distance[j] = std::abs(kLaneX[size_t(j)] - current);
+        u[j] = worth[j] - kStickiness * distance[j];
+    }
+}
+
 }  // namespace
 
 float LanePlanner::WindowItem::Reach(float ballRadius) const {
@@ -289,13 +300,13 @@ LaneChoice LanePlanner::Choose(float along, float current, int score, int startS
         lo = std::max(LaneAt(current - room) - 1, 0);
         hi = std::min(LaneAt(current + room) + 1, kLanes - 1);
     }
+    static_assert(2 * kSpreadLanes <= std::tuple_size_v<Row>, "room for the lanes' distances and utilities");
+    float* distance = spare - kRowRoom;  // the other row, whole
+    float* utility = distance + kSpreadLanes;
+    LaneUtilities(worth, current, distance, utility);
     LaneChoice best{current, -std::numeric_limits<float>::infinity()};
-    for (int j = lo; j <= hi; ++j) {
-        const float x = LaneX(j);
-        if (std::abs(x - current) > room) continue;
-        const float u = worth[j] - kStickiness * std::abs(x - current);
-        if (u > best.utility) best = {x, u};
-    }
+    for (int j = lo; j <= hi; ++j)
+        if (!(distance[j] > room) && utility[j] > best.utility) best = {LaneX(j), utility[j]};
     if (!std::isfinite(best.utility)) best = {std::clamp(current, -kSideRange, kSideRange), 0.f};
     return best;
 }
