@@ -53,7 +53,8 @@ struct GameWindow {
         pf::WindowOptions o;
         o.vsync = false;
         o.hidden = true;
-        // NUMROLL_BENCH_MSAA=0 measures without the window's 4× multisampling, as bench_render.
+        // The window's own choice by default (none on llvmpipe); NUMROLL_BENCH_MSAA=4 measures the
+        // multisampled screen a GPU gets, as bench_render.
         if (const char* ms = std::getenv("NUMROLL_BENCH_MSAA")) o.multisamples = std::atoi(ms);
         if (window->Open(o) != pf::WindowOpen::Ok) {
             error = "the window did not open: " + window->LastError();

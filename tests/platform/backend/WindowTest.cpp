@@ -1,6 +1,7 @@
 // The real window build (build/numroll) under an Xvfb the test starts: it renders, writes
 // screenshots, pauses and resumes, takes clicks, and refuses to start without a display.
 #include "platform/backend/sdl/SdlBackend.h"
+#include "platform/render/SoftwareRenderer.h"
 #include "tests/platform/backend/ChildProcess.h"
 #include "tests/common/TempFolder.h"
 #include "tests/common/XServer.h"
@@ -160,6 +161,33 @@ TEST(Window, SkyAndBallDifferInColour) {
     const glm::vec3 sky = image.Mean(image.width / 2, 12, 3);
     EXPECT_GT(Distance(ball, sky), 60.f) << "ball " << ball.r << "," << ball.g << "," << ball.b << " sky " << sky.r << ","
                                          << sky.g << "," << sky.b;
+}
+
+// The window chooses its samples by renderer (none on a software rasteriser such as Xvfb's
+// llvmpipe, 4 on a GPU) unless --msaa says; either way the picture is the same scene.
+TEST(Window, MultisamplingFollowsTheRendererUnlessTheFlagChooses) {
+    REQUIRE_XSERVER();
+    struct Case {
+        std::vector<std::string> flags;
+        int samples;   // -1: by the renderer
+    };
+    const Case cases[] = {{{}, -1}, {{"--msaa", "4"}, 4}, {{"--msaa", "0"}, 0}};
+    std::vector<glm::vec3> skies;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.samples);
+        Program run;
+        std::vector<std::string> flags = {"--scene", "demo-world"};
+        flags.insert(flags.end(), c.flags.begin(), c.flags.end());
+        const Image image = Screenshot(flags, run, "msaa" + std::to_string(c.samples));
+        std::string line;
+        ASSERT_TRUE(run.child.WaitForLine("window: ", 0.0, &line)) << run.child.Output();
+        const int want = c.samples >= 0 ? c.samples : pf::IsSoftwareRenderer(line) ? 0 : pf::kGpuMultisamples;
+        const std::string said = want > 0 ? std::to_string(want) + "x multisampling" : "no multisampling";
+        EXPECT_NE(line.find(said), std::string::npos) << line;
+        ASSERT_EQ(image.width, 540);
+        skies.push_back(image.Mean(image.width / 2, 12, 3));
+    }
+    for (const glm::vec3& sky : skies) EXPECT_LT(Distance(sky, skies[0]), 6.f);
 }
 
 TEST(Window, TheGameKeepsItsDataInItsDataFolderAndNothingInTheHomeFolder) {
