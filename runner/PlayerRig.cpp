@@ -8,6 +8,7 @@
 #include "platform/render/WorldText.h"
 #include "runner/AnimatorCalls.h"
 #include "runner/BallDisplayUI.h"
+#include "runner/PieceContact.h"
 #include "runner/PlayerBalls.h"
 #include "runner/PlayerCon.h"
 #include "runner/PlayerInput.h"
@@ -97,6 +98,8 @@ PlayerCon* CreatePlayerRig(pf::Transform* parent, const PlayerRigSettings& setti
     wakeBody->SetUseGravity(false);
     auto* wakeBox = wake->AddComponent<pf::BoxCollider>(pf::Vec3(settings.enemyWakeWidth, 8.f, settings.enemyWakeDistance));
     wakeBox->SetTrigger(true);
+    // Only enemy balls listen for it: the pieces it sweeps over each step need not hear of it.
+    wakeBox->SetMeetsOnlyTag(PieceContact::kEnemyBallTag);
     wakeBox->SetCenter({0.f, 2.f, settings.enemyWakeDistance * 0.5f});
     wake->SetActive(false);
     player->triggerEnemy = wake;

@@ -26,6 +26,11 @@ public:
     void SetTrigger(bool trigger);
     const Vec3& Center() const { return center_; }
     void SetCenter(const Vec3& center);
+    // A collider told to meet only objects tagged `tag` (empty: every object, the default) is not
+    // tested against the others, and neither side hears of them; a pair whose tags stop matching
+    // ends as if the two parted.
+    const std::string& MeetsOnlyTag() const { return meetsOnlyTag_; }
+    void SetMeetsOnlyTag(const std::string& tag) { meetsOnlyTag_ = tag; }
 
     // The body this collider moves with, or null for a static collider.
     Rigidbody* AttachedBody() const;
@@ -54,6 +59,7 @@ private:
     uint64_t order_ = 0;  // registration order: pairs and results sort by it so runs repeat
     bool trigger_ = false;
     Vec3 center_{0.f};
+    std::string meetsOnlyTag_;
 };
 
 }  // namespace pf

@@ -33,6 +33,11 @@ btTransform ColliderPose(const Collider& c) {
     return btTransform(ToBt(t.Rotation()), ToBt(t.TransformPoint(c.Center())));
 }
 
+bool Meet(const Collider& a, const Collider& b) {
+    return (a.MeetsOnlyTag().empty() || b.Owner()->CompareTag(a.MeetsOnlyTag())) &&
+           (b.MeetsOnlyTag().empty() || a.Owner()->CompareTag(b.MeetsOnlyTag()));
+}
+
 Vec3 VelocityOf(const ColliderEntry& e) { return e.body ? e.body->stepVelocity : Vec3(0.f); }
 
 // Drag as a per-step 1 / (1 + drag·dt) becomes Bullet's per-second damping.
@@ -837,6 +842,7 @@ void PhysicsWorld::FindTouchingPairs() {
         ColliderEntry* ea = ContactEntry(static_cast<const btCollisionObject*>(p0.m_clientObject));
         ColliderEntry* eb = ContactEntry(static_cast<const btCollisionObject*>(p1.m_clientObject));
         if (!ea || !eb || ea->collider->IsDestroyPending() || eb->collider->IsDestroyPending()) continue;
+        if (!Meet(*ea->collider, *eb->collider)) continue;
         TouchPair tp;
         const bool aFirst = ea->collider->order_ < eb->collider->order_;
         tp.lo = aFirst ? ea : eb;

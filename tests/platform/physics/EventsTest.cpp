@@ -211,6 +211,34 @@ TEST_F(PhysicsTest, ObjectCreatedInsideATriggerEntersAtTheNextStep) {
     EXPECT_EQ(log, (Lines{"Gate TriggerEnter Ball"}));
 }
 
+// A trigger meeting one tag only is tested against nothing else: neither side hears of the rest,
+// and a pair whose tags stop matching ends.
+TEST_F(PhysicsTest, ATriggerMeetingOneTagOnlyLeavesTheRestAlone) {
+    BoxCollider* wake = Box("Wake", Vec3(0, 0.5f, 0), Vec3(4.f), true);
+    Body(wake->Owner(), true);
+    wake->SetMeetsOnlyTag("Enemy");
+    Record(wake->Owner());
+    GameObject* enemy = Sphere("Enemy", Vec3(1.f, 0.5f, 0), 0.5f, true)->Owner();
+    enemy->SetTag("Enemy");
+    Record(enemy);
+    GameObject* gate = Box("Gate", Vec3(-1.f, 0.5f, 0), Vec3(1.f), true)->Owner();
+    Record(gate);
+    RunSteps(1);
+    EXPECT_EQ(log, (Lines{"Wake TriggerEnter Enemy", "Enemy TriggerEnter Wake"}));
+    log.clear();
+    gate->SetTag("Enemy");
+    RunSteps(1);
+    EXPECT_EQ(log, (Lines{"Wake TriggerEnter Gate", "Gate TriggerEnter Wake"}));
+    log.clear();
+    enemy->SetTag("Untagged");
+    RunSteps(1);
+    EXPECT_EQ(log, (Lines{"Wake TriggerExit Enemy", "Enemy TriggerExit Wake"}));
+    log.clear();
+    wake->SetMeetsOnlyTag("");
+    RunSteps(1);
+    EXPECT_EQ(log, (Lines{"Wake TriggerEnter Enemy", "Enemy TriggerEnter Wake"}));
+}
+
 // Several contacts starting in one step come in registration order, whatever Bullet's pair
 // cache order (which follows memory addresses) happens to be.
 TEST_F(PhysicsTest, EventsOfOneStepComeInAFixedOrder) {
