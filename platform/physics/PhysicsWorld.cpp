@@ -462,6 +462,7 @@ void PhysicsWorld::Attach(ColliderEntry& e, BodyEntry* body) {
     if (body) {
         e.body = body;
         e.localToBody = PoseOf(*body->rigidbody->GetTransform()).inverse() * world;
+        e.localToBodyDue = false;
         e.contact.setCollisionFlags(0);
         auto at = std::lower_bound(body->colliders.begin(), body->colliders.end(), &e,
                                    [](const ColliderEntry* a, const ColliderEntry* b) {
@@ -532,8 +533,13 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e) {
     }
     const btTransform world = ColliderPose(c);
     if (BodyEntry* b = e.body) {
-        e.localToBody = PoseOf(*b->rigidbody->GetTransform()).inverse() * world;
-        if (!b->compoundDirty && e.childIndex >= 0) b->compound->updateChildTransform(e.childIndex, e.localToBody, true);
+        if (c.IsTrigger()) {  // never part of the body's shape
+            e.bodyPoseAtSync = PoseOf(*b->rigidbody->GetTransform());
+            e.localToBodyDue = true;
+        } else {
+            e.localToBody = PoseOf(*b->rigidbody->GetTransform()).inverse() * world;
+            if (!b->compoundDirty && e.childIndex >= 0) b->compound->updateChildTransform(e.childIndex, e.localToBody, true);
+        }
     } else {
         WakeBodiesTouching(e);
         if (e.solid) {
@@ -799,6 +805,10 @@ void PhysicsWorld::WriteBack() {
         const btTransform& pose = body.getWorldTransform();
         b->rigidbody->GetTransform()->SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
         for (ColliderEntry* e : b->colliders) {
+            if (e->localToBodyDue) {
+                e->localToBody = e->bodyPoseAtSync.inverse() * e->contact.getWorldTransform();
+                e->localToBodyDue = false;
+            }
             e->contact.setWorldTransform(pose * e->localToBody);
             s.contacts.updateSingleAabb(&e->contact);
         }

@@ -55,6 +55,10 @@ struct ColliderEntry final : TransformWatcher {
     std::unique_ptr<btCollisionObject> solid;  // static solid colliders, in the dynamics world
     BodyEntry* body = nullptr;
     btTransform localToBody = btTransform::getIdentity();
+    // A trigger's offset is only read when its body is moved by the simulation: until then it
+    // waits as the body's pose it is to be measured against (and `contact`'s pose).
+    bool localToBodyDue = false;
+    btTransform bodyPoseAtSync;
     int childIndex = -1;               // in the body's compound, -1 when not a child
     bool placed = false;               // in the worlds (false while parked: degenerate, refused)
     bool listed = false;               // in WorldState::dirtyColliders

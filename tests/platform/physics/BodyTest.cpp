@@ -124,6 +124,35 @@ TEST_F(PhysicsTest, KinematicMovePositionArrivesAtTheStepAndPushesDynamicBodies)
     EXPECT_GT(crate->GetTransform()->Position().x, 0.9f);  // shoved ahead of the pusher
 }
 
+// A trigger on a child of a body moved through MovePosition keeps its offset from the body, also
+// after the child itself moved while the body stood still.
+TEST_F(PhysicsTest, ATriggerOnAMovedBodysChildKeepsItsOffset) {
+    world.SetGravity(Vec3(0.f));
+    GameObject* cart = Make("Cart", Vec3(0.f));
+    Rigidbody* kin = Body(cart, true);
+    GameObject* lamp = GameObject::Create("Lamp", cart->GetTransform());
+    lamp->GetTransform()->SetLocalPosition(Vec3(0.f, 0.f, 3.f));
+    lamp->AddComponent<SphereCollider>(0.5f)->SetTrigger(true);
+    Record(lamp);
+    Box("Ahead", Vec3(10.f, 0.f, 3.f), Vec3(1.f), true);
+    Box("Under", Vec3(10.f, 0.f, 0.f), Vec3(1.f), true);
+    Box("Aside", Vec3(10.f, 0.f, -3.f), Vec3(1.f), true);
+    RunSteps(1);
+    kin->MovePosition(Vec3(10.f, 0.f, 0.f));
+    RunSteps(2);
+    EXPECT_EQ(LinesOf("Lamp"), (Lines{"TriggerEnter Ahead"}));
+    log.clear();
+    lamp->GetTransform()->SetLocalPosition(Vec3(0.f, 0.f, -3.f));
+    RunSteps(1);
+    EXPECT_EQ(LinesOf("Lamp"), (Lines{"TriggerExit Ahead", "TriggerEnter Aside"}));
+    log.clear();
+    kin->MovePosition(Vec3(0.f));
+    RunSteps(1);
+    kin->MovePosition(Vec3(10.f, 0.f, 0.f));
+    RunSteps(1);
+    EXPECT_EQ(LinesOf("Lamp"), (Lines{"TriggerExit Aside", "TriggerEnter Aside"}));
+}
+
 // Kinematic bodies report the speed of their moves whether or not a dynamic body shares the world
 // (without one, the world's step is left out), and the same speed either way.
 TEST_F(PhysicsTest, KinematicBodiesReportTheirSpeedWithOrWithoutDynamicBodies) {
