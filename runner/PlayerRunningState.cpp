@@ -328,7 +328,7 @@ void PlayerRunningState::AlignUprightFrames(PlayerCon& player) {
             return;
         const pf::Vec3 heading = follow->Euler();
         root->SetEuler({0.f, heading.y, 0.f});
-        top->SetEuler({heading.x, top->Euler().y, 0.f});
+        top->SetEuler({heading.x, pf::QuatToYaw(top->Rotation()), 0.f});
         pf::RotationChain after;
         now.settled = known && after.Read(top) && after.SameAs(now.chain);
         last = now;

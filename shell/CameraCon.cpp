@@ -155,9 +155,11 @@ void CameraCon::CameraShake(float /*strength*/) {
 
 void CameraCon::OnLateUpdate() {
     if (!isFollow || !PlayerTrans) return;
-    transform->SetEuler(pf::Vec3(followRotOffset, transform->Euler().y, 0.f));
+    // The player's place first: the rig below it does not move it, and its rotation is kept from then on.
+    const pf::Vec3 playerAt = PlayerTrans->Position();
+    transform->SetEuler(pf::Vec3(followRotOffset, pf::QuatToYaw(transform->Rotation()), 0.f));
     const pf::Quat yaw = PlayerYaw();
-    pf::Vec3 position = PlayerTrans->Position() + yaw * followOffset;
+    pf::Vec3 position = playerAt + yaw * followOffset;
     const float sideways = runningState ? runningState() : 0.f;
     targetFollowPos = (yaw * pf::Vec3(1.f, 0.f, 0.f)) * (sideways * followRatio);
     const float step = Clamp01(pf::Time().deltaTime * followSpeed);

@@ -73,24 +73,32 @@ Vec3 QuatToEuler(const Quat& qIn) {
 }
 
 namespace {
+// Rotation matrix R = Ry * Rx * Rz; the angles are read back from its entries.
+glm::mat3 EulerMatrix(const Quat& qIn) { return glm::mat3_cast(glm::normalize(qIn)); }
+
+// glm is column-major: m[col][row].
+float SinPitch(const glm::mat3& m) { return std::clamp(-m[2][1], -1.f, 1.f); }
+bool GimbalLocked(float sinX) { return !(std::abs(sinX) < 0.99999f); }
+float Yaw(const glm::mat3& m, bool locked) {
+    // In gimbal lock the roll is folded into the yaw.
+    return locked ? std::atan2(-m[0][2], m[0][0]) : std::atan2(m[2][0], m[2][2]);
+}
+
 Vec3 ComputeEuler(const Quat& qIn) {
-    const Quat q = glm::normalize(qIn);
-    // Rotation matrix R = Ry * Rx * Rz; read the angles back from its entries.
-    const glm::mat3 m = glm::mat3_cast(q);
-    // glm is column-major: m[col][row].
-    const float sinX = std::clamp(-m[2][1], -1.f, 1.f);
-    float x = std::asin(sinX);
-    float y, z;
-    if (std::abs(sinX) < 0.99999f) {
-        y = std::atan2(m[2][0], m[2][2]);
-        z = std::atan2(m[0][1], m[1][1]);
-    } else {  // gimbal lock: fold the roll into the yaw
-        y = std::atan2(-m[0][2], m[0][0]);
-        z = 0.f;
-    }
+    const glm::mat3 m = EulerMatrix(qIn);
+    const float sinX = SinPitch(m);
+    const bool locked = GimbalLocked(sinX);
+    const float x = std::asin(sinX);
+    const float y = Yaw(m, locked);
+    const float z = locked ? 0.f : std::atan2(m[0][1], m[1][1]);
     return Vec3(Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)), Wrap360(glm::degrees(z)));
 }
 }  // namespace
+
+float QuatToYaw(const Quat& q) {
+    const glm::mat3 m = EulerMatrix(q);
+    return Wrap360(glm::degrees(Yaw(m, GimbalLocked(SinPitch(m)))));
+}
 
 Quat LookRotation(const Vec3& direction, const Vec3& up) {
     const float len = glm::length(direction);

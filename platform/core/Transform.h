@@ -30,6 +30,8 @@ using Mat4 = glm::mat4;
 // Euler (degrees, Z→X→Y) to rotation and back; the inverse returns angles in [0, 360).
 Quat EulerToQuat(const Vec3& degrees);
 Vec3 QuatToEuler(const Quat& q);
+// QuatToEuler(q).y bit for bit, without working out the other two angles.
+float QuatToYaw(const Quat& q);
 // Rotation whose forward looks along `direction` with its up as close to `up` as possible.
 Quat LookRotation(const Vec3& direction, const Vec3& up = Vec3(0, 1, 0));
 

@@ -82,5 +82,21 @@ TEST(Transform, EulerReadBackMatchesAFreshConversionBitForBit) {
     }
 }
 
+// The yaw alone is the yaw of the three angles, bit for bit: upright rigs set frames from it.
+TEST(Transform, YawAloneIsTheEulerYawBitForBit) {
+    std::vector<Quat> qs = {Quat(1.f, 0.f, 0.f, 0.f), Quat(1.f, -0.f, 0.f, -0.f), EulerToQuat({90, 0, 0}),
+                            EulerToQuat({-90, 10, 0}), EulerToQuat({89.9999f, 30, 5}), Quat(0.f, 0.f, 0.f, 0.f)};
+    uint32_t seed = 12345;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return float(seed >> 8) / float(1u << 24) * 720.f - 360.f;
+    };
+    for (int i = 0; i < 2000; ++i) qs.push_back(EulerToQuat({next(), next(), next()}));
+    for (const Quat& q : qs) {
+        const float alone = QuatToYaw(q), ofThree = QuatToEuler(q).y;
+        EXPECT_EQ(std::memcmp(&alone, &ofThree, sizeof alone), 0) << q.w << " " << q.x << " " << q.y << " " << q.z;
+    }
+}
+
 }  // namespace
 }  // namespace pf
