@@ -47,6 +47,7 @@ void ParticleSystem::OnEnable() {
 // Nobody sees an unwatched headless run's particles: its systems keep their cycles (playing,
 // looping, stopping as ever) but make and move none.
 void ParticleSystem::OnLateUpdate() {
+    if (!playing_ && particles_.empty()) return;  // stopped and empty: a step changes nothing
     if (App::SkipsUnseenWork()) particles_.clear();
     const TimeState& t = Time();
     Simulate(useUnscaledTime ? t.unscaledDeltaTime : t.deltaTime);
