@@ -63,10 +63,19 @@ void Pump() {
 
     // Due tasks in the order they fall due; a task added meanwhile waits for the next pump.
     const double now = Now();
-    const double wallNow = WallNow();
+    // The wall clock is read once, and only when a task keeps to it (most frames none does).
+    double wallNow = 0.0;
+    bool wallRead = false;
+    const auto wall = [&] {
+        if (!wallRead) {
+            wallNow = WallNow();
+            wallRead = true;
+        }
+        return wallNow;
+    };
     std::vector<Timed> due;
     for (auto it = g_timed.begin(); it != g_timed.end();) {
-        if (it->at <= (it->wall ? wallNow : now)) {
+        if (it->at <= (it->wall ? wall() : now)) {
             due.push_back(std::move(*it));
             it = g_timed.erase(it);
         } else {
