@@ -21,6 +21,8 @@ public:
     void SetAlpha(float alpha);
     float Alpha() const;
 
+    bool PosesUnread() const override { return true; }
+
 protected:
     void OnCreate() override;
 

@@ -275,15 +275,6 @@ bool Animator::FireEvents(float from, float to) {
 
 namespace {
 
-// A tree that holds nothing but drawing (meshes, texts) and animators, with no watcher on it.
-bool OnlyDraws(const GameObject& go) {
-    for (const auto& c : go.Components())
-        if (!c->DrawsOnly() && !dynamic_cast<const Animator*>(c.get())) return false;
-    for (const Transform* child : go.GetTransform()->Children())
-        if (!OnlyDraws(*child->Owner())) return false;
-    return true;
-}
-
 bool MovesTransform(AnimationTrack::Kind kind) {
     return kind == AnimationTrack::Kind::Position || kind == AnimationTrack::Kind::Rotation ||
            kind == AnimationTrack::Kind::Scale;
@@ -295,7 +286,7 @@ void Animator::FindDrawnOnly(State& s) {
     s.seenTracks.clear();
     for (size_t i = 0; i < s.targets.size() && i < s.clip->tracks.size(); ++i) {
         const GameObject* target = s.targets[i].Get();
-        const bool drawnOnly = target && !target->GetTransform()->Watched() && OnlyDraws(*target);
+        const bool drawnOnly = target && !target->GetTransform()->Watched() && target->TreeOnlyDraws();
         if (!drawnOnly || !MovesTransform(s.clip->tracks[i].kind)) s.seenTracks.push_back(uint32_t(i));
     }
     s.drawnOnlyVersion = GameObject::StructureVersion();

@@ -79,6 +79,7 @@ public:
 
     void OnEnable() override;
     void OnUpdate() override;
+    bool PosesUnread() const override { return true; }
 
 private:
     struct State {

@@ -31,6 +31,9 @@ public:
     // A component whose only output is pixels (a mesh renderer) says so: an unwatched headless run
     // may leave unanimated the poses of objects that hold nothing else.
     virtual bool DrawsOnly() const { return false; }
+    // One that looks at no pose but for what it draws (an animator sets poses, a particle system
+    // places its particles) leaves them unseen as well.
+    virtual bool PosesUnread() const { return DrawsOnly(); }
 
 private:
     friend class GameObject;

@@ -27,6 +27,14 @@ GameObject* GameObject::FindWithTag(const std::string& tag) {
     return nullptr;
 }
 
+bool GameObject::TreeOnlyDraws() const {
+    for (const auto& c : components_)
+        if (!c->PosesUnread()) return false;
+    for (const Transform* child : transform_.Children())
+        if (!child->Owner()->TreeOnlyDraws()) return false;
+    return true;
+}
+
 void GameObject::SetLayer(int layer) { layer_ = layer < 0 ? 0 : (layer > 31 ? 31 : layer); }
 
 bool GameObject::ActiveInHierarchy() const {

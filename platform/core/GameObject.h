@@ -71,6 +71,9 @@ public:
         return nullptr;
     }
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // Nothing in this tree but the screen looks at its poses: every component in it draws only or
+    // sets poses only (Component::PosesUnread). Transform watchers are the caller's to ask about.
+    bool TreeOnlyDraws() const;
     // Moves whenever a component is added or removed or an object joins, leaves or is destroyed
     // in a tree: lets a system keep what it found in a subtree until the trees change.
     static uint64_t StructureVersion() { return structure_; }

@@ -70,6 +70,7 @@ public:
 
     void OnEnable() override;
     void OnLateUpdate() override;
+    bool PosesUnread() const override { return true; }  // a pose only places particles
 
 private:
     friend class RenderList<ParticleSystem>;

@@ -41,6 +41,8 @@ struct SequenceCallback {
     std::function<void()> fn;
 };
 
+inline constexpr uint64_t kSeenForGood = ~uint64_t(0);  // TweenState::drawnOnlyVersion
+
 struct TweenState {
     // Identity: a handle matches while `serial` equals its own and `alive` holds.
     uint32_t slot = 0;
@@ -55,6 +57,7 @@ struct TweenState {
     Transform* transform = nullptr;   // valid while `target` reads alive
     Ref<Object> target;
     bool hasTarget = false;
+    uint64_t drawnOnlyVersion = 0;    // the transform's tree only draws as of this structure version
     std::function<Vec4()> getter;
     std::function<void(const Vec4&)> setter;
     int dims = 1;                     // components of a Value tween

@@ -1,5 +1,7 @@
 #include "platform/tween/TweenSystem.h"
 
+#include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/tween/TweenState.h"
 
@@ -29,6 +31,22 @@ bool Fire(TweenState& t, std::function<void()> TweenState::*callback) {
     fn();
     if (t.serial == serial && !(t.*callback)) t.*callback = std::move(fn);
     return t.alive && t.serial == serial;
+}
+
+// An unwatched headless run moves the transforms of trees that only draw (a creature's hops, a
+// rising score text) just when their tweens finish: nobody sees them on the way. Time, callbacks
+// and the last value run as ever; a tween with an OnUpdate callback may look, so it writes.
+// A tree found to be seen counts as seen for the rest of the tween (writing is never wrong).
+inline bool Unseen(TweenState& t) {
+    if (t.property == detail::Property::Custom || t.kind == TweenKind::Sequence || t.onUpdate)
+        return false;
+    if (t.drawnOnlyVersion == detail::kSeenForGood || !App::SkipsUnseenWork() || t.transform->Watched())
+        return false;
+    if (t.drawnOnlyVersion != GameObject::StructureVersion()) {
+        const bool drawnOnly = t.transform->Owner()->TreeOnlyDraws();
+        t.drawnOnlyVersion = drawnOnly ? GameObject::StructureVersion() : detail::kSeenForGood;
+    }
+    return t.drawnOnlyVersion != detail::kSeenForGood;
 }
 
 }  // namespace
@@ -173,7 +191,7 @@ void TweenSystem::Step(TweenState& t, float frameDt) {
     } else if (dt == 0.f || (dt < 0.f && t.Elapsed() <= 0.0)) {
         return;  // held, or rolled back to the start and holding there
     }
-    Seek(t, std::max(0.0, t.Elapsed() + double(dt)), true);
+    Seek(t, std::max(0.0, t.Elapsed() + double(dt)), true, Unseen(t));
 }
 
 bool TweenSystem::Start(TweenState& t) {
@@ -182,9 +200,10 @@ bool TweenSystem::Start(TweenState& t) {
     return Fire(t, &TweenState::onStart);
 }
 
-// Moves a started tween to `time` (loops included), writes its value and runs the callbacks:
-// OnUpdate, OnStepComplete per loop finished going forward (when asked), OnComplete.
-void TweenSystem::Seek(TweenState& t, double time, bool notifySteps) {
+// Moves a started tween to `time` (loops included), writes its value (an unseen one only at its
+// end) and runs the callbacks: OnUpdate, OnStepComplete per loop finished going forward (when
+// asked), OnComplete.
+void TweenSystem::Seek(TweenState& t, double time, bool notifySteps, bool unseen) {
     const bool wasComplete = t.complete;
     const int loopsBefore = t.complete ? t.loops : t.loop;
     // Endless zero-length loops would never end; they complete once.
@@ -206,7 +225,7 @@ void TweenSystem::Seek(TweenState& t, double time, bool notifySteps) {
             t.position = float(time - double(t.loop) * d);
             t.complete = false;
         }
-        detail::ApplyValue(t);
+        if (t.complete || !unseen) detail::ApplyValue(t);
     }
 
     if (!Fire(t, &TweenState::onUpdate)) return;

@@ -63,7 +63,7 @@ private:
     class Scope;  // defers recycling until the outermost call returns
     void Step(detail::TweenState& t, float dt);
     bool Start(detail::TweenState& t);
-    void Seek(detail::TweenState& t, double time, bool notifySteps);
+    void Seek(detail::TweenState& t, double time, bool notifySteps, bool unseen = false);
     void SeekSequence(detail::TweenState& t, double time);
     void DriveSequence(detail::TweenState& sequence);
     void DriveChild(detail::TweenState& child, double local);
