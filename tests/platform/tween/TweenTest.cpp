@@ -1,5 +1,6 @@
 #include "TweenFixture.h"
 
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/tween/AnimationCurve.h"
 
@@ -348,6 +349,60 @@ TEST_F(TweenTest, BadCallsAreLoggedAndGiveEmptyHandles) {
     EXPECT_FALSE(Tween::Path(Node(), four, 1.f, PathType::CubicBezier).IsActive());
     EXPECT_TRUE(capture.Contains("three waypoints per segment"));
     EXPECT_EQ(tweens.ActiveCount(), 0);
+}
+
+class Paint : public Component {
+public:
+    bool DrawsOnly() const override { return true; }
+};
+
+class Tint : public Behaviour {};
+
+struct Listener final : TransformWatcher {
+    void OnTransformChanged(Transform&) override {}
+};
+
+// Unwatched headless runs move a tree that only draws when its tween ends, not on the way; a tree
+// that holds anything else or is watched, a tween with an OnUpdate callback and full frames move
+// every frame. The tween's time and callbacks run the same either way.
+TEST_F(TweenTest, UnseenTreesThatOnlyDrawMoveWhenTheirTweensEnd) {
+    struct Case {
+        const char* name;
+        std::function<void(Transform& node)> dress;
+        bool withOnUpdate;
+        bool skipUnseen;
+        bool held;  // not moved half-way
+    };
+    Listener listener;
+    const Case cases[] = {
+        {"meshes only", [](Transform& n) { GameObject::Create("Mesh", &n)->AddComponent<Paint>(); }, false, true, true},
+        {"a behaviour below", [](Transform& n) { GameObject::Create("Part", &n)->AddComponent<Tint>(); }, false, true, false},
+        {"a watched child", [&](Transform& n) { GameObject::Create("Part", &n)->GetTransform()->AddWatcher(&listener); }, false, true, false},
+        {"an OnUpdate callback", [](Transform&) {}, true, true, false},
+        {"full frames", [](Transform&) {}, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Transform* t = Node({0, 0, 0});
+        t->Owner()->AddComponent<Paint>();
+        c.dress(*t);
+        int updates = 0;
+        int completes = 0;
+        TweenHandle h = Tween::LocalMove(t, {0, 0, 10}, 1.f).SetEase(Ease::Linear).OnComplete([&] { ++completes; });
+        if (c.withOnUpdate) h.OnUpdate([&] { ++updates; });
+        App::SetSkipUnseenWork(c.skipUnseen);
+        Frames(30);
+        EXPECT_NEAR(t->LocalPosition().z, c.held ? 0.f : 5.f, 1e-3f);
+        EXPECT_EQ(completes, 0);
+        Frames(31);
+        App::SetSkipUnseenWork(false);
+        EXPECT_EQ(t->LocalPosition(), Vec3(0, 0, 10));
+        EXPECT_EQ(completes, 1);
+        EXPECT_EQ(updates, c.withOnUpdate ? 61 : 0);  // one a frame till the end
+        for (Transform* child : t->Children()) child->RemoveWatcher(&listener);
+        Destroy(t->Owner());
+        Frames(1);
+    }
 }
 
 }  // namespace
