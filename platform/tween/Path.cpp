@@ -149,7 +149,8 @@ bool Path::Build(PathType type, const Vec3& start, std::span<const Vec3> waypoin
 }
 
 Vec3 Path::Evaluate(float u) const {
-    const int s = std::clamp(int(std::floor(u)), 0, segments_ - 1);
+    // Truncation floors every u the clamp keeps (u >= 0); anything below lands on segment 0 either way.
+    const int s = std::clamp(int(u), 0, segments_ - 1);
     const float t = std::clamp(u - float(s), 0.f, 1.f);
     const size_t i = size_t(s);
     switch (type_) {

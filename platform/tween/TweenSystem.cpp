@@ -23,14 +23,18 @@ uint32_t g_nextSerial = 1;  // shared by every system, so an old handle never ma
 
 // Runs a tween's callback. The function is moved out while it runs, so a callback that replaces
 // or clears itself never destroys the code that is running; false once the tween has died.
-bool Fire(TweenState& t, std::function<void()> TweenState::*callback) {
-    if (!(t.*callback)) return t.alive;
+bool FireSet(TweenState& t, std::function<void()> TweenState::*callback) {
     const uint32_t serial = t.serial;
     std::function<void()> fn = std::move(t.*callback);
     t.*callback = nullptr;
     fn();
     if (t.serial == serial && !(t.*callback)) t.*callback = std::move(fn);
     return t.alive && t.serial == serial;
+}
+
+// The same, for a callback that may be unset (most are: this runs for every tween every frame).
+inline bool Fire(TweenState& t, std::function<void()> TweenState::*callback) {
+    return t.*callback ? FireSet(t, callback) : t.alive;
 }
 
 // An unwatched headless run moves the transforms of trees that only draw (a creature's hops, a
@@ -221,7 +225,7 @@ void TweenSystem::Seek(TweenState& t, double time, bool notifySteps, bool unseen
             t.position = t.duration;
             t.complete = true;
         } else {
-            t.loop = d > 0.0 ? int(std::floor(time / d)) : 0;
+            t.loop = d > 0.0 ? int(time / d) : 0;  // time >= 0: truncation floors
             t.position = float(time - double(t.loop) * d);
             t.complete = false;
         }
