@@ -335,6 +335,6 @@ void TrackCursor::Update(const pf::Vec3& point) {
             break;
         }
     }
-    const PathFrame f = FrameAt(track, along_);
+    const PathFrame f = FrameAt(track, along_, segment_);
     side_ = glm::dot(point - f.position, f.right);
 }

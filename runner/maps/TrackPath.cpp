@@ -107,7 +107,9 @@ std::vector<pf::Vec3> Resample(const PathSamples& path, float step) {
     return out;
 }
 
-PathFrame FrameAt(const PathSamples& path, float s) {
+PathFrame FrameAt(const PathSamples& path, float s) { return FrameAt(path, s, path.points.size()); }
+
+PathFrame FrameAt(const PathSamples& path, float s, size_t near) {
     PathFrame frame;
     if (path.points.empty()) return frame;
     if (path.points.size() == 1) {
@@ -115,7 +117,9 @@ PathFrame FrameAt(const PathSamples& path, float s) {
         return frame;
     }
     s = std::clamp(s, 0.0f, path.Length());
-    const size_t i = SegmentAt(path, s);
+    // The segment SegmentAt finds, without the search when it is `near`.
+    const bool onNear = near + 2 <= path.points.size() && path.distance[near] <= s && s < path.distance[near + 1];
+    const size_t i = onNear ? near : SegmentAt(path, s);
     const pf::Vec3& a = path.points[i];
     const pf::Vec3& b = path.points[i + 1];
     const float span = path.distance[i + 1] - path.distance[i];

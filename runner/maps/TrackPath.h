@@ -47,6 +47,8 @@ struct PathFrame {
     pf::Vec3 up{0.0f, 1.0f, 0.0f};
 };
 PathFrame FrameAt(const PathSamples& path, float s);
+// The same frame, looked for first on segment `near` (a caller that knows where s lies).
+PathFrame FrameAt(const PathSamples& path, float s, size_t near);
 // The point at arc length s, `side` units to the right and `height` up.
 pf::Vec3 PointAt(const PathSamples& path, float s, float side, float height = 0.0f);
 // Euler degrees of a node facing along the path at s.

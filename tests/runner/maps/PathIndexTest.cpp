@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <random>
@@ -80,6 +81,30 @@ TEST(PathIndex, FindsWhatThePlainScanFinds) {
             const SegmentPlace fast = index.Nearest(p, from, to);
             ASSERT_EQ(plain.segment, fast.segment) << c.name << " range " << from << ".." << to;
             ASSERT_TRUE(SameBits(plain.t, fast.t) && SameBits(plain.dist2, fast.dist2)) << c.name;
+        }
+    }
+}
+
+bool SameBits(const Vec3& a, const Vec3& b) { return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z); }
+
+TEST(PathIndex, AFrameLookedForNearASegmentIsTheFrameFoundBySearching) {
+    for (const TrackCase& c : Tracks()) {
+        const PathSamples& path = c.path;
+        std::vector<float> at{-1.f, 0.f, path.Length(), path.Length() + 5.f};
+        for (const float d : path.distance) at.insert(at.end(), {d, std::nextafter(d, -INFINITY), std::nextafter(d, INFINITY)});
+        std::mt19937 rng(3);
+        std::uniform_real_distribution<float> u(0.f, path.Length());
+        for (int k = 0; k < 500; ++k) at.push_back(u(rng));
+        for (const float s : at) {
+            const PathFrame want = FrameAt(path, s);
+            const auto seg = size_t(std::upper_bound(path.distance.begin(), path.distance.end(), s) - path.distance.begin());
+            // The right segment, its neighbours, both ends and none at all.
+            for (const size_t near : {seg - 1, seg, seg - 2, size_t(0), path.points.size() - 2, path.points.size(), size_t(-1)}) {
+                const PathFrame got = FrameAt(path, s, near);
+                ASSERT_TRUE(SameBits(want.position, got.position) && SameBits(want.forward, got.forward) &&
+                            SameBits(want.right, got.right) && SameBits(want.up, got.up))
+                    << c.name << " at " << s << " near segment " << near;
+            }
         }
     }
 }
