@@ -39,6 +39,8 @@ private:
     float scale_ = 1.f;
     Vec2 size_{kReferenceWidth, kReferenceHeight};
     Vec2 screen_{0.f};
+    RectTransform* root_ = nullptr;  // its RectTransform, looked up again when the UI structure moves
+    uint64_t rootVersion_ = 0;
 };
 
 }  // namespace pf

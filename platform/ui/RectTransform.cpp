@@ -21,18 +21,92 @@ bool Assign(T& field, const T& value) {
 }
 }  // namespace
 
-RectTransform::RectTransform() { UiBehaviour::BumpStructure(); }
-RectTransform::~RectTransform() { UiBehaviour::BumpStructure(); }
+RectTransform::RectTransform() {
+    UiBehaviour::BumpStructure();
+    Newcomers().push_back(this);
+}
 
-void RectTransform::SetAnchorMin(Vec2 v) { layoutDirty_ |= Assign(anchorMin_, v); }
-void RectTransform::SetAnchorMax(Vec2 v) { layoutDirty_ |= Assign(anchorMax_, v); }
+RectTransform::~RectTransform() {
+    UiBehaviour::BumpStructure();
+    if (watching_) GetTransform()->RemoveWatcher(&watch_);
+    else std::erase(Newcomers(), this);
+}
+
+std::vector<RectTransform*>& RectTransform::Newcomers() {
+    static std::vector<RectTransform*> list;
+    return list;
+}
+
+// Every rect hears its Transform from the first pass on, laid out or not (one switched off or
+// on a hidden canvas may be moved or given a new parent before it shows).
+void RectTransform::WatchNewcomers() {
+    auto& list = Newcomers();
+    for (RectTransform* r : list) {
+        Transform* tf = r->GetTransform();
+        r->parentSeen_ = tf->Parent();
+        tf->AddWatcher(&r->watch_);
+        r->watching_ = true;
+    }
+    list.clear();
+}
+
+void RectTransform::Dirty() {
+    layoutDirty_ = true;
+    Touch();
+}
+
+RectTransform* RectTransform::Above() {
+    const Transform* up = GetTransform()->Parent();
+    if (up != upOf_ || upVersion_ != UiBehaviour::StructureVersion()) {
+        up_ = up ? up->Owner()->GetComponent<RectTransform>() : nullptr;
+        upOf_ = up;
+        upVersion_ = UiBehaviour::StructureVersion();
+    }
+    return up_;
+}
+
+void RectTransform::Touch() {
+    if (touched_) return;
+    touched_ = true;
+    TouchParents();
+}
+
+void RectTransform::TouchParents() {
+    for (RectTransform* r = Above(); r && !r->touched_; r = r->Above()) r->touched_ = true;
+}
+
+void RectTransform::TransformChanged() {
+    // A new parent's path was never flagged for this rect, flagged or not.
+    if (Transform* up = GetTransform()->Parent(); up != parentSeen_) {
+        parentSeen_ = up;
+        touched_ = true;
+        TouchParents();
+        return;
+    }
+    Touch();
+}
+
+void RectTransform::MarkLayoutDirty() { Dirty(); }
+
+void RectTransform::SetAnchorMin(Vec2 v) {
+    if (Assign(anchorMin_, v)) Dirty();
+}
+void RectTransform::SetAnchorMax(Vec2 v) {
+    if (Assign(anchorMax_, v)) Dirty();
+}
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
     SetAnchorMin(min);
     SetAnchorMax(max);
 }
-void RectTransform::SetPivot(Vec2 v) { layoutDirty_ |= Assign(pivot_, v); }
-void RectTransform::SetAnchoredPosition(Vec2 v) { layoutDirty_ |= Assign(anchoredPosition_, v); }
-void RectTransform::SetSizeDelta(Vec2 v) { layoutDirty_ |= Assign(sizeDelta_, v); }
+void RectTransform::SetPivot(Vec2 v) {
+    if (Assign(pivot_, v)) Dirty();
+}
+void RectTransform::SetAnchoredPosition(Vec2 v) {
+    if (Assign(anchoredPosition_, v)) Dirty();
+}
+void RectTransform::SetSizeDelta(Vec2 v) {
+    if (Assign(sizeDelta_, v)) Dirty();
+}
 void RectTransform::SetSize(Vec2 size) { SetSizeDelta(size - (anchorMax_ - anchorMin_) * parentSize_); }
 
 Vec2 RectTransform::OffsetMin() const { return anchoredPosition_ - sizeDelta_ * pivot_; }

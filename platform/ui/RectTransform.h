@@ -82,7 +82,7 @@ public:
     bool IsLaidOut() const { return laidOut_; }
 
     // Parameters changed by hand in a way the setters cannot see (e.g. a custom layout).
-    void MarkLayoutDirty() { layoutDirty_ = true; }
+    void MarkLayoutDirty();
 
     // Changes each time the local rect (size or pivot offset) changes; unique across rects.
     uint64_t RectVersion() const { return rectVersion_; }
@@ -112,6 +112,24 @@ private:
 
     // Layout-group side: sets the values only when they differ.
     void Drive(Vec2 anchorMin, Vec2 anchorMax, Vec2 anchoredPosition, Vec2 sizeDelta);
+    // A parameter changed: this rect is laid out again at the next refresh.
+    void Dirty();
+    // Flags this rect and the ones above it up to the first flagged one: a refresh that lays out
+    // only what changed walks down the flagged paths (see UiPass).
+    void Touch();
+    void TouchParents();
+    RectTransform* Above();
+    // The Transform, or one above it, moved or changed parents.
+    void TransformChanged();
+    // Hears the Transform (a member, so that RectTransform stays a plain Component to cast to).
+    struct Watch final : TransformWatcher {
+        explicit Watch(RectTransform* r) : rect(r) {}
+        void OnTransformChanged(Transform&) override { rect->TransformChanged(); }
+        RectTransform* rect;
+    };
+    // Rects made since the last pass, not yet watching their Transforms.
+    static std::vector<RectTransform*>& Newcomers();
+    static void WatchNewcomers();
 
     Vec2 anchorMin_{0.5f}, anchorMax_{0.5f}, pivot_{0.5f};
     Vec2 anchoredPosition_{0.f}, sizeDelta_{100.f};
@@ -131,6 +149,15 @@ private:
     uint64_t seenParentWorld_ = 0;
     bool layoutDirty_ = true;
     bool laidOut_ = false;
+    bool touched_ = true;    // this rect or one below may have changed since the last pass
+    bool watching_ = false;  // this Transform's moves are heard
+    bool parked_ = false;    // switched off with changes still to lay out (see UiPass)
+    Transform* parentSeen_ = nullptr;
+    Watch watch_{this};
+    // The parent's RectTransform, kept while the parent and the UI structure stay the same.
+    RectTransform* up_ = nullptr;
+    const Transform* upOf_ = nullptr;
+    uint64_t upVersion_ = 0;
 
     uint64_t partsVersion_ = 0;
     uint64_t kidsVersion_ = 0;

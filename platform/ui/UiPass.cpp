@@ -27,9 +27,25 @@ glm::mat3 LocalMatrix(Vec2 position, const Quat& rotation, const Vec3& scale) {
 }
 }  // namespace
 
-void UiPass::Run(bool draw) {
-    draw_ = draw;
+void UiPass::Run(Mode mode) {
+    draw_ = mode == Mode::kDraw;
+    collect_ = mode != Mode::kLayout;
+    const uint64_t parts = UiBehaviour::StructureVersion();
+    everything_ = !App::SkipsUnseenWork() || parts != seenParts_;
+    seenParts_ = parts;
+    RectTransform::WatchNewcomers();
+    // Parked rects switched back on are reached again through their parents.
+    std::erase_if(parked_, [](const Ref<RectTransform>& ref) {
+        RectTransform* r = ref.Get();
+        if (!r) return true;
+        if (!r->Owner()->ActiveSelf()) return false;
+        r->parked_ = false;
+        r->TouchParents();
+        return true;
+    });
     targets_.clear();
+    const Vec2 screen{float(App::ScreenWidth()), float(App::ScreenHeight())};
+    if (screen.x <= 0.f || screen.y <= 0.f) return;
     const auto& all = Canvas::All();
     order_.assign(all.begin(), all.end());
     // Stable insertion sort: few canvases, and no allocation.
@@ -39,20 +55,39 @@ void UiPass::Run(bool draw) {
         for (; j > 0 && order_[j - 1]->SortOrder() > c->SortOrder(); --j) order_[j] = order_[j - 1];
         order_[j] = c;
     }
+    const auto shown = [](Canvas* c) { return c->Enabled() && !c->IsDestroyPending() && c->Owner()->ActiveInHierarchy(); };
     for (Canvas* c : order_)
-        if (c->Enabled() && !c->IsDestroyPending() && c->Owner()->ActiveInHierarchy()) VisitCanvas(*c);
+        if (shown(c)) LayOutCanvas(*c, screen);
+    if (!collect_) return;
+    // Layouts never read what is listed or drawn, so the second walk sees the final rects.
+    for (Canvas* c : order_) {
+        if (!shown(c)) continue;
+        if (RectTransform* rt = RootOf(*c)) {
+            canvas_ = c;
+            scale_ = c->scale_;
+            Gather(*rt, State{});
+        }
+    }
 }
 
-void UiPass::VisitCanvas(Canvas& canvas) {
-    RectTransform* rt = canvas.Rect();
-    if (!rt) {
+RectTransform* UiPass::RootOf(Canvas& canvas) {
+    if (canvas.rootVersion_ != UiBehaviour::StructureVersion() || (canvas.root_ && canvas.root_->IsDestroyPending())) {
+        canvas.root_ = canvas.Rect();
+        canvas.rootVersion_ = UiBehaviour::StructureVersion();
+    }
+    if (!canvas.root_) {
         static bool warned = false;
         if (!warned) Log::Error("ui: canvas '" + canvas.Owner()->Name() + "' has no RectTransform");
         warned = true;
-        return;
     }
-    const Vec2 screen{float(App::ScreenWidth()), float(App::ScreenHeight())};
-    if (screen.x <= 0.f || screen.y <= 0.f) return;
+    return canvas.root_;
+}
+
+void UiPass::LayOutCanvas(Canvas& canvas, Vec2 screen) {
+    RectTransform* rt = RootOf(canvas);
+    if (!rt) return;
+    // Nothing in it or on its screen changed: there is nothing to do here.
+    if (!everything_ && !rt->touched_ && rt->laidOut_ && screen == canvas.screen_) return;
     const float s = Canvas::ScaleFor(screen);
     const Vec2 size = screen / s;
     canvas_ = &canvas;
@@ -81,9 +116,7 @@ void UiPass::VisitCanvas(Canvas& canvas) {
     if (tf->LocalScale() != Vec3(s, s, 1.f)) tf->SetLocalScale(Vec3(s, s, 1.f));
     if (tf->LocalRotation() != Quat(1.f, 0.f, 0.f, 0.f)) tf->SetLocalRotation(Quat(1.f, 0.f, 0.f, 0.f));
     rt->writtenLocal_ = Vec2(place);
-
-    State st;
-    Finish(*rt, st);
+    Finish(*rt);
 }
 
 void UiPass::Layout(RectTransform& rt, const RectTransform& parent, bool adopt, bool& moved) {
@@ -114,7 +147,7 @@ void UiPass::Layout(RectTransform& rt, const RectTransform& parent, bool adopt, 
     ++layouts_;
 }
 
-void UiPass::Visit(RectTransform& rt, const RectTransform& parent, const State& parentState) {
+void UiPass::Visit(RectTransform& rt, const RectTransform& parent) {
     rt.canvas_ = canvas_;
     rt.canvasScale_ = scale_;
     Transform* tf = rt.GetTransform();
@@ -147,14 +180,57 @@ void UiPass::Visit(RectTransform& rt, const RectTransform& parent, const State& 
         rt.seenParentWorld_ = parent.worldVersion_;
     }
     rt.laidOut_ = true;
-
-    State st = parentState;
-    Finish(rt, st);
+    Finish(rt);
 }
 
-void UiPass::Finish(RectTransform& rt, State& st) {
+void UiPass::SyncKids(RectTransform& rt) {
+    const auto& children = rt.GetTransform()->Children();
+    const uint64_t version = UiBehaviour::StructureVersion();
+    const bool fresh = rt.kidsVersion_ == version;
+    rt.kidsVersion_ = version;
+    if (rt.kids_.size() != children.size()) rt.kids_.resize(children.size());
+    for (size_t i = 0; i < children.size(); ++i) {
+        RectTransform::Kid& kid = rt.kids_[i];
+        Transform* t = children[i];
+        if (!fresh || kid.transform != t) {
+            kid.transform = t;
+            kid.rect = t->Owner()->GetComponent<RectTransform>();
+        }
+    }
+}
+
+void UiPass::Finish(RectTransform& rt) {
     const auto& parts = rt.GetParts();
+    const bool arranges = parts.layout != nullptr;
     if (LayoutGroup* lg = parts.layout; lg && lg->Enabled()) lg->Arrange(rt);
+    SyncKids(rt);
+    bool below = false;
+    for (const RectTransform::Kid& kid : rt.kids_) {
+        const GameObject* go = kid.transform->Owner();
+        if (!kid.rect || go->IsDestroyPending() || kid.rect->IsDestroyPending()) continue;
+        RectTransform& k = *kid.rect;
+        // Untouched, with its parent's rect and place as it saw them: nothing below changed.
+        const bool stale = k.touched_ || !k.laidOut_ || k.seenParentRect_ != rt.rectVersion_ ||
+                           k.seenParentWorld_ != rt.worldVersion_;
+        if (!go->ActiveSelf()) {
+            if (stale && !k.parked_) {
+                k.parked_ = true;
+                parked_.emplace_back(&k);
+            }
+            continue;
+        }
+        if (!stale && !everything_) continue;
+        if (k.GetParts().canvas) continue;  // a canvas is a root of its own
+        Visit(k, rt);
+        below = below || k.touched_;
+    }
+    // Its own writes (and those below) touched it on the way; what stays touched is a layout
+    // group, which reads its children's state each pass, and the paths down to one.
+    rt.touched_ = below || arranges;
+}
+
+void UiPass::Gather(RectTransform& rt, State st) {
+    const auto& parts = rt.GetParts();
     if (CanvasGroup* g = parts.group; g && g->Enabled()) {
         st.alpha *= std::clamp(g->alpha, 0.f, 1.f);
         st.interactable = st.interactable && g->interactable;
@@ -198,23 +274,12 @@ void UiPass::Finish(RectTransform& rt, State& st) {
         }
         st.clip = Intersect(st.clip, Vec4(lo, hi));
     }
-
-    const auto& children = rt.GetTransform()->Children();
-    const uint64_t version = UiBehaviour::StructureVersion();
-    const bool fresh = rt.kidsVersion_ == version;
-    rt.kidsVersion_ = version;
-    if (rt.kids_.size() != children.size()) rt.kids_.resize(children.size());
-    for (size_t i = 0; i < children.size(); ++i) {
-        RectTransform::Kid& kid = rt.kids_[i];
-        Transform* t = children[i];
-        if (!fresh || kid.transform != t) {
-            kid.transform = t;
-            kid.rect = t->Owner()->GetComponent<RectTransform>();
-        }
-        const GameObject* go = t->Owner();
+    SyncKids(rt);
+    for (const RectTransform::Kid& kid : rt.kids_) {
+        const GameObject* go = kid.transform->Owner();
         if (!kid.rect || !go->ActiveSelf() || go->IsDestroyPending() || kid.rect->IsDestroyPending()) continue;
         if (kid.rect->GetParts().canvas) continue;  // a canvas is a root of its own
-        Visit(*kid.rect, rt, st);
+        Gather(*kid.rect, st);
     }
 }
 

@@ -37,23 +37,24 @@ UiSystem* UiSystem::CurrentOrNull() { return g_current; }
 
 bool ui::IsPointerOverUi() { return g_current && g_current->IsPointerOverUi(); }
 
-void UiSystem::Refresh() { pass_.Run(false); }
+void UiSystem::Refresh() { pass_.Run(UiPass::Mode::kLayout); }
 
 RectTransform* UiSystem::HitTest(Vec2 pixel) {
-    pass_.Run(false);
+    pass_.Run(UiPass::Mode::kTargets);
     const UiPass::Target* t = pass_.HitTest(pixel);
     return t ? t->rect : nullptr;
 }
 
 Vec2 UiSystem::ScreenPointOf(RectTransform* element, Vec2 normalized) {
-    pass_.Run(false);
+    pass_.Run(UiPass::Mode::kLayout);
     return element ? element->ScreenPoint(normalized) : Vec2(0.f);
 }
 
 void UiSystem::Render() {
     Draw2D::Clear();
-    // Unwatched headless runs still lay out and list the targets, they only draw nothing.
-    pass_.Run(!App::SkipsUnseenWork());
+    // Unwatched headless runs only keep the rects current: the targets are listed again when a
+    // touch needs them.
+    pass_.Run(App::SkipsUnseenWork() ? UiPass::Mode::kLayout : UiPass::Mode::kDraw);
 }
 
 template <class Pred>
@@ -86,7 +87,11 @@ void UiSystem::BeginFrame() {
     // A touch that began on no element (the run's steering finger) needs no targets until it
     // lifts and presses again: its moves and release reach nothing.
     const bool onElement = gesture_.active && (gesture_.hit || gesture_.press || gesture_.drag);
-    if (down || onElement) pass_.Run(false);
+    // Presses and the release of a pressed element hit-test (as the frame begins); a held touch
+    // only follows its element's rect.
+    const bool releasing = gesture_.active && gesture_.press && (up || !held);
+    if (down || releasing) pass_.Run(UiPass::Mode::kTargets);
+    else if (onElement) pass_.Run(UiPass::Mode::kLayout);
 
     if (down) {
         if (gesture_.active) Release(gesture_.lastPosition);  // a press we never saw end
