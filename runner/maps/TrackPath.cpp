@@ -118,7 +118,8 @@ PathFrame FrameAt(const PathSamples& path, float s, size_t near) {
     }
     s = std::clamp(s, 0.0f, path.Length());
     // The segment SegmentAt finds, without the search when it is `near`.
-    const bool onNear = near + 2 <= path.points.size() && path.distance[near] <= s && s < path.distance[near + 1];
+    // (compared so that a hint near size_t's top cannot wrap round into range)
+    const bool onNear = near < path.points.size() - 1 && path.distance[near] <= s && s < path.distance[near + 1];
     const size_t i = onNear ? near : SegmentAt(path, s);
     const pf::Vec3& a = path.points[i];
     const pf::Vec3& b = path.points[i + 1];
