@@ -56,11 +56,13 @@ int RunWindow(const Options& options, const Replay& replay) {
         return 2;
     }
 #endif
-    // The level maps are read, and the fonts found, while the window opens.
-    scenes::PrefetchContent();
-    pf::TextRaster::PrepareInBackground();
     auto run = std::make_unique<WindowRun>();
     pf::SdlBackend& window = run->window;
+    // The level maps are read, and the fonts found, while the window opens; SDL's video starts
+    // first, as it may fork (an error there is reported by Open below).
+    window.StartVideo();
+    scenes::PrefetchContent();
+    pf::TextRaster::PrepareInBackground();
     pf::WindowOptions wo;
     wo.width = options.windowWidth;
     wo.height = options.windowHeight;

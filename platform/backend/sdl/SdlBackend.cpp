@@ -81,7 +81,8 @@ SdlBackend::~SdlBackend() {
     if (videoStarted_ && SDL_WasInit(0) == 0) SDL_Quit();
 }
 
-WindowOpen SdlBackend::Open(const WindowOptions& options) {
+WindowOpen SdlBackend::StartVideo() {
+    if (videoStarted_) return WindowOpen::Ok;
     if (!ChooseVideoDriver()) {
         error_ = "no DISPLAY or WAYLAND_DISPLAY";
         return WindowOpen::NoDisplay;
@@ -91,6 +92,11 @@ WindowOpen SdlBackend::Open(const WindowOptions& options) {
         return WindowOpen::NoDisplay;
     }
     videoStarted_ = true;
+    return WindowOpen::Ok;
+}
+
+WindowOpen SdlBackend::Open(const WindowOptions& options) {
+    if (const WindowOpen started = StartVideo(); started != WindowOpen::Ok) return started;
     SDL_GLContext context = nullptr;
 #ifdef __EMSCRIPTEN__
     const int contextSamples = options.multisamples.value_or(kGpuMultisamples);

@@ -48,6 +48,9 @@ public:
     // Opens the window and makes its GL context current. NoDisplay when SDL finds no video
     // device; Failed (logged) when the window or a 3.3 context cannot be made.
     WindowOpen Open(const WindowOptions& options);
+    // Starts SDL's video (Open does it too, once). Call it before starting any thread: SDL may
+    // fork there (D-Bus), and a fork taken while another thread allocates can hang the child.
+    WindowOpen StartVideo();
     const std::string& LastError() const { return error_; }
 
     // After `seconds` of real time, writes a PNG of the window and ends the loop.
