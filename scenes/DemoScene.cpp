@@ -195,9 +195,8 @@ public:
             burstTimer_ -= kBurstPeriod;
             burst->Emit(36);
         }
-        logTimer_ += dt;
-        if (logTimer_ >= 0.5f && camera) {
-            logTimer_ = 0.f;
+        // Every frame: a screenshot's test reads where the ball is in the very frame it shows.
+        if (camera) {
             const Vec3 s = camera->WorldToScreenPoint(GetTransform()->Position());
             pf::Log::Info("demo: ball at " + std::to_string(int(std::lround(s.x))) + "," + std::to_string(int(std::lround(s.y))));
         }
@@ -239,7 +238,7 @@ private:
     }
 
     float elapsed_ = 0.f, distance_ = 0.f, lane_ = 0.f;
-    float burstTimer_ = kBurstPeriod - 0.6f, logTimer_ = 0.5f;
+    float burstTimer_ = kBurstPeriod - 0.6f;
     pf::Quat spin_{1.f, 0.f, 0.f, 0.f};
 };
 
