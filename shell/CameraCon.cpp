@@ -1,6 +1,7 @@
 #include "shell/CameraCon.h"
 
 #include "data/AssetHolder.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/tween/Tween.h"
@@ -155,6 +156,9 @@ void CameraCon::CameraShake(float /*strength*/) {
 
 void CameraCon::OnLateUpdate() {
     if (!isFollow || !PlayerTrans) return;
+    // Only the view reads the rig's pose back (the sub-road offset and the follow blend feed the
+    // rig itself, the reward flight only the HUD): a run nobody watches leaves it where it is.
+    if (pf::App::SkipsUnseenWork()) return;
     // The player's place first: the rig below it does not move it, and its rotation is kept from then on.
     const pf::Vec3 playerAt = PlayerTrans->Position();
     transform->SetEuler(pf::Vec3(followRotOffset, pf::QuatToYaw(transform->Rotation()), 0.f));

@@ -2,6 +2,7 @@
 // zooms, the crash shake, the far clip and the model camera's screen counter.
 #include "ShellSceneFixture.h"
 
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Canvas.h"
 #include "shell/CameraCon.h"
@@ -121,6 +122,20 @@ TEST_F(CameraConTest, FollowPlacesTheRigBehindThePlayerAndTurnsWithIt) {
     ExpectNear(rig->GetTransform()->Position(), pf::Vec3(3, 0, 40) + pf::EulerToQuat({0, 90, 0}) * Base());
     EXPECT_NEAR(SignedAngle(rig->GetTransform()->Euler().x), rig->followRotOffset, 1e-3f);
     EXPECT_NEAR(rig->GetTransform()->Euler().z, 0.f, 1e-3f);
+}
+
+TEST_F(CameraConTest, AnUnwatchedRunLeavesTheRigAndAWatchedOneFollowsAgain) {
+    rig->SetCamFollow(true);
+    backend.RunFrames(1);
+    const pf::Vec3 local = rig->GetTransform()->LocalPosition();
+    pf::App::SetSkipUnseenWork(true);
+    player->SetPosition({3, 0, 40});
+    player->SetEuler({0, 90, 0});
+    backend.RunFrames(3);
+    pf::App::SetSkipUnseenWork(false);
+    EXPECT_EQ(rig->GetTransform()->LocalPosition(), local) << "carried by the player, not placed";
+    backend.RunFrames(1);
+    ExpectNear(rig->GetTransform()->Position(), pf::Vec3(3, 0, 40) + pf::EulerToQuat({0, 90, 0}) * Base());
 }
 
 TEST_F(CameraConTest, TheSidewaysShiftLagsAndSettlesToZeroWhenCentred) {
