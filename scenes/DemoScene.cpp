@@ -195,10 +195,14 @@ public:
             burstTimer_ -= kBurstPeriod;
             burst->Emit(36);
         }
-        // Every frame: a screenshot's test reads where the ball is in the very frame it shows.
+        // Every frame: a screenshot's test reads where the ball is, and how large, in the very frame it shows.
         if (camera) {
-            const Vec3 s = camera->WorldToScreenPoint(GetTransform()->Position());
-            pf::Log::Info("demo: ball at " + std::to_string(int(std::lround(s.x))) + "," + std::to_string(int(std::lround(s.y))));
+            const Vec3 centre = GetTransform()->Position();
+            const Vec3 s = camera->WorldToScreenPoint(centre);
+            const Vec3 rim = camera->WorldToScreenPoint(centre + camera->GetTransform()->Right() * kBallRadius);
+            const float radius = glm::length(Vec2(rim) - Vec2(s));
+            pf::Log::Info("demo: ball at " + std::to_string(int(std::lround(s.x))) + "," + std::to_string(int(std::lround(s.y))) +
+                          " radius " + std::to_string(int(std::lround(radius))));
         }
         if (pf::Input::GetPointerDown()) {
             const Vec2 p = pf::Input::PointerPosition();

@@ -152,15 +152,32 @@ TEST(Window, SkyAndBallDifferInColour) {
     const Image image = Screenshot({"--scene", "demo-world"}, run, "ball");
     ASSERT_EQ(image.width, 540);
     ASSERT_EQ(image.height, 960);
-    // The demo logs where its ball is on screen (pixels from the bottom-left).
+    // The demo logs where its ball is on screen (pixels from the bottom-left) and its radius there.
     std::string line, last;
     while (child.WaitForLine("demo: ball at ", 0.0, &line)) last = line;
-    int x = 0, y = 0;
-    ASSERT_EQ(std::sscanf(last.c_str(), "demo: ball at %d,%d", &x, &y), 2) << child.Output();
-    const glm::vec3 ball = image.Mean(x, image.height - y, 3);
+    int x = 0, y = 0, radius = 0;
+    ASSERT_EQ(std::sscanf(last.c_str(), "demo: ball at %d,%d radius %d", &x, &y, &radius), 3) << child.Output();
+    ASSERT_GT(radius, 10) << last;
+    ASSERT_TRUE(x - radius >= 0 && x + radius < image.width && y - radius >= 0 && y + radius < image.height) << last;
+    // As the ball rolls, its white cap, the highlight, the pale trail or a burst may cover any one
+    // pixel, so the whole inner half of the ball is read: most of it must be unlike the sky.
     const glm::vec3 sky = image.Mean(image.width / 2, 12, 3);
-    EXPECT_GT(Distance(ball, sky), 60.f) << "ball " << ball.r << "," << ball.g << "," << ball.b << " sky " << sky.r << ","
-                                         << sky.g << "," << sky.b;
+    const int cy = image.height - y, inner = radius / 2;
+    int pixels = 0, unlike = 0;
+    glm::vec3 nearest(0.f);
+    float nearestDistance = 1e9f;
+    for (int py = cy - inner; py <= cy + inner; ++py)
+        for (int px = x - inner; px <= x + inner; ++px) {
+            if ((px - x) * (px - x) + (py - cy) * (py - cy) > inner * inner) continue;
+            const glm::vec3 c = image.Mean(px, py, 0);
+            const float d = Distance(c, sky);
+            ++pixels;
+            if (d > 60.f) ++unlike;
+            if (d < nearestDistance) nearestDistance = d, nearest = c;
+        }
+    EXPECT_GT(unlike * 2, pixels) << unlike << " of " << pixels << " ball pixels unlike the sky " << sky.r << ","
+                                      << sky.g << "," << sky.b << "; the most sky-like " << nearest.r << "," << nearest.g
+                                      << "," << nearest.b;
 }
 
 // The window chooses its samples by renderer (none on a software rasteriser such as Xvfb's
