@@ -316,22 +316,27 @@ void PlayerRunningState::MoveSideWaySupreme(PlayerCon& player) {
 }
 
 void PlayerRunningState::AlignUprightFrames(PlayerCon& player) {
-    const auto align = [](UprightInputs& last, pf::Transform* follow, pf::Transform* root, pf::Transform* top) {
+    const auto same = [](const pf::Quat& a, const pf::Quat& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    const auto align = [&same](UprightInputs& last, pf::Transform* follow, pf::Transform* root, pf::Transform* top) {
         if (!follow || !root || !top) return;
         // Its result follows from the followed rotation and the top's chain alone: while both are
         // as they were after an alignment that changed nothing, it would change nothing again.
-        UprightInputs now;
-        now.follow = follow->Rotation();
-        const bool known = top->Parent() == root && now.chain.Read(top);
-        if (known && last.settled && now.chain.SameAs(last.chain) &&
-            std::memcmp(&now.follow, &last.follow, sizeof now.follow) == 0)
-            return;
-        const pf::Vec3 heading = follow->Euler();
+        // The chain is read only once the rotation matches (the carrier turns on most frames).
+        const pf::Quat rotation = follow->Rotation();
+        const bool onRoot = top->Parent() == root;
+        if (onRoot && last.settled && same(rotation, last.follow)) {
+            pf::RotationChain chain;
+            if (chain.Read(top) && chain.SameAs(last.chain)) return;
+        }
+        const pf::Quat rootBefore = root->LocalRotation();
+        const pf::Quat topBefore = top->LocalRotation();
+        const pf::Vec3 heading = pf::QuatToEuler(rotation);
         root->SetEuler({0.f, heading.y, 0.f});
         top->SetEuler({heading.x, pf::QuatToYaw(top->Rotation()), 0.f});
-        pf::RotationChain after;
-        now.settled = known && after.Read(top) && after.SameAs(now.chain);
-        last = now;
+        // Of the chain only these two locals move: it stands as it was when both kept their bits.
+        last.follow = rotation;
+        last.settled = onRoot && same(root->LocalRotation(), rootBefore) && same(top->LocalRotation(), topBefore) &&
+                       last.chain.Read(top);
     };
     align(upright_[0], onHeightControllBallFollowTrans, player.ballHeightControlRoot, player.ballHeightControlTop);
     if (pf::Engine::Current().ActiveSceneName() != ToString(Scene::Towerun))

@@ -170,7 +170,7 @@ private:
     void PlaceCameraOffset(const pf::Transform* frame, const pf::Vec3& cameraPosition) const;
 
     // What an upright alignment last read, and whether it then changed nothing: the followed
-    // frame's rotation and the top frame's chain (its parent is the root frame).
+    // frame's rotation and, once settled, the top frame's chain (its parent is the root frame).
     struct UprightInputs {
         pf::Quat follow{1.f, 0.f, 0.f, 0.f};
         pf::RotationChain chain;
