@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 PathIndex::PathIndex(const PathSamples* path, size_t runLength) : path_(path), run_(std::max<size_t>(runLength, 1)) {
     const size_t segments = SegmentCount();
@@ -29,13 +34,36 @@ PathIndex::PathIndex(const PathSamples* path, size_t runLength) : path_(path), r
             hi_[k].push_back(hi[k]);
         }
     }
+    quads_.assign((segments + 3) / 4, Quad{});
+    for (size_t i = 0; i < segments; ++i) {
+        Quad& q = quads_[i / 4];
+        const size_t k = i % 4;
+        const pf::Vec3& a = path->points[i];
+        const pf::Vec3 ab = path->points[i + 1] - a;
+        q.ax[k] = a.x, q.ay[k] = a.y, q.az[k] = a.z;
+        q.bx[k] = ab.x, q.by[k] = ab.y, q.bz[k] = ab.z;
+        q.len2[k] = glm::dot(ab, ab);
+    }
 }
 
 void PathIndex::LowerBounds(size_t first, size_t count, const pf::Vec3& point, double* out) const {
     const double px = point.x, py = point.y, pz = point.z;
     const double *lx = lo_[0].data() + first, *ly = lo_[1].data() + first, *lz = lo_[2].data() + first;
     const double *hx = hi_[0].data() + first, *hy = hi_[1].data() + first, *hz = hi_[2].data() + first;
-    for (size_t r = 0; r < count; ++r) {
+    size_t r = 0;
+#if defined(__SSE2__)
+    // Two runs at a time, each step as the single one below: max(b, a) here is std::max(a, b).
+    const __m128d vx = _mm_set1_pd(px), vy = _mm_set1_pd(py), vz = _mm_set1_pd(pz), zero = _mm_setzero_pd();
+    const auto gap = [&](const double* lo, const double* hi, __m128d p) {
+        const __m128d before = _mm_sub_pd(_mm_loadu_pd(lo + r), p), past = _mm_sub_pd(p, _mm_loadu_pd(hi + r));
+        return _mm_max_pd(zero, _mm_max_pd(past, before));
+    };
+    for (; r + 2 <= count; r += 2) {
+        const __m128d gx = gap(lx, hx, vx), gy = gap(ly, hy, vy), gz = gap(lz, hz, vz);
+        _mm_storeu_pd(out + r, _mm_add_pd(_mm_add_pd(_mm_mul_pd(gx, gx), _mm_mul_pd(gy, gy)), _mm_mul_pd(gz, gz)));
+    }
+#endif
+    for (; r < count; ++r) {
         // The gap on each axis: before the low side, past the high side, or none inside.
         const double gx = std::max(std::max(lx[r] - px, px - hx[r]), 0.0);
         const double gy = std::max(std::max(ly[r] - py, py - hy[r]), 0.0);
@@ -45,11 +73,59 @@ void PathIndex::LowerBounds(size_t first, size_t count, const pf::Vec3& point, d
 }
 
 SegmentPlace PathIndex::Scan(const pf::Vec3& point, size_t from, size_t to, SegmentPlace best) const {
+#if defined(__SSE2__)
+    if (from >= to) return best;
+    // Four segments side by side, each worked out as PlaceOnSegment does, step by step in the
+    // same order (max(0, t) then min(1, t) is its clamp); each lane keeps its first nearest.
+    const __m128 px = _mm_set1_ps(point.x), py = _mm_set1_ps(point.y), pz = _mm_set1_ps(point.z);
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), tiny = _mm_set1_ps(1e-12f);
+    const __m128 none = _mm_set1_ps(INFINITY);
+    const __m128i below = _mm_set1_epi32(int32_t(from) - 1), end = _mm_set1_epi32(int32_t(to));
+    __m128 bestD = none, bestT = zero;
+    __m128i bestI = _mm_setzero_si128();
+    for (size_t g = from / 4; g * 4 < to; ++g) {
+        const Quad& q = quads_[g];
+        const __m128 ax = _mm_loadu_ps(q.ax), ay = _mm_loadu_ps(q.ay), az = _mm_loadu_ps(q.az);
+        const __m128 bx = _mm_loadu_ps(q.bx), by = _mm_loadu_ps(q.by), bz = _mm_loadu_ps(q.bz);
+        const __m128 len2 = _mm_loadu_ps(q.len2);
+        const __m128 dot = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(px, ax), bx), _mm_mul_ps(_mm_sub_ps(py, ay), by)),
+                                      _mm_mul_ps(_mm_sub_ps(pz, az), bz));
+        __m128 t = _mm_min_ps(one, _mm_max_ps(zero, _mm_div_ps(dot, len2)));
+        t = _mm_and_ps(_mm_cmpgt_ps(len2, tiny), t);
+        const __m128 ex = _mm_sub_ps(px, _mm_add_ps(ax, _mm_mul_ps(bx, t)));
+        const __m128 ey = _mm_sub_ps(py, _mm_add_ps(ay, _mm_mul_ps(by, t)));
+        const __m128 ez = _mm_sub_ps(pz, _mm_add_ps(az, _mm_mul_ps(bz, t)));
+        __m128 d2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey)), _mm_mul_ps(ez, ez));
+        const __m128i index = _mm_add_epi32(_mm_set1_epi32(int32_t(g * 4)), _mm_setr_epi32(0, 1, 2, 3));
+        // Lanes outside [from, to) never win.
+        const __m128 inside = _mm_castsi128_ps(_mm_and_si128(_mm_cmpgt_epi32(index, below), _mm_cmplt_epi32(index, end)));
+        d2 = _mm_or_ps(_mm_and_ps(inside, d2), _mm_andnot_ps(inside, none));
+        const __m128 nearer = _mm_cmplt_ps(d2, bestD);
+        bestD = _mm_or_ps(_mm_and_ps(nearer, d2), _mm_andnot_ps(nearer, bestD));
+        bestT = _mm_or_ps(_mm_and_ps(nearer, t), _mm_andnot_ps(nearer, bestT));
+        const __m128i take = _mm_castps_si128(nearer);
+        bestI = _mm_or_si128(_mm_and_si128(take, index), _mm_andnot_si128(take, bestI));
+    }
+    alignas(16) float d[4], t[4];
+    alignas(16) int32_t index[4];
+    _mm_store_ps(d, bestD);
+    _mm_store_ps(t, bestT);
+    _mm_store_si128(reinterpret_cast<__m128i*>(index), bestI);
+    // The nearest of the lanes' firsts, the earliest segment among equals.
+    int k = -1;
+    for (int j = 0; j < 4; ++j) {
+        if (!(d[j] < INFINITY)) continue;  // no segment of the lane was nearer than nothing
+        if (k < 0 || d[j] < d[k] || (d[j] == d[k] && index[j] < index[k])) k = j;
+    }
+    if (k >= 0 && d[k] < best.dist2) best = {size_t(index[k]), t[k], d[k]};
+    return best;
+#else
     for (size_t i = from; i < to; ++i) {
         const SegmentPlace here = PlaceOnSegment(*path_, i, point);
         if (here.dist2 < best.dist2) best = here;
     }
     return best;
+#endif
 }
 
 SegmentPlace PathIndex::Nearest(const pf::Vec3& point, size_t from, size_t to) const {
@@ -60,37 +136,35 @@ SegmentPlace PathIndex::Nearest(const pf::Vec3& point, size_t from, size_t to) c
     const size_t firstRun = from / run_, lastRun = (to - 1) / run_;
     const auto runFrom = [&](size_t r) { return std::max(from, r * run_); };
     const auto runTo = [&](size_t r) { return std::min(to, (r + 1) * run_); };
-    // The runs' bounds, a chunk at a time; a short range's stay for the second look.
-    constexpr size_t kChunk = 32;
-    std::array<double, kChunk> bound;
-    const bool kept = lastRun - firstRun < kChunk;
+    // The runs' bounds, measured once for both looks (a long range's in a buffer of the thread's).
+    const size_t runs = lastRun + 1 - firstRun;
+    constexpr size_t kLocal = 64;
+    std::array<double, kLocal> local;
+    double* bound = local.data();
+    if (runs > kLocal) {
+        thread_local std::vector<double> many;
+        if (many.size() < runs) many.resize(runs);
+        bound = many.data();
+    }
+    LowerBounds(firstRun, runs, point, bound);
     // A bound from the run that looks nearest, then every run that may beat it, in order: runs
     // are skipped only when all their segments lie farther than a place already found.
-    size_t closest = firstRun;
+    size_t closest = 0;
     double closestBound = INFINITY;
-    for (size_t chunk = firstRun; chunk <= lastRun; chunk += kChunk) {
-        const size_t count = std::min(kChunk, lastRun + 1 - chunk);
-        LowerBounds(chunk, count, point, bound.data());
-        for (size_t k = 0; k < count; ++k)
-            if (bound[k] < closestBound) {
-                closestBound = bound[k];
-                closest = chunk + k;
-            }
-    }
-    const SegmentPlace inClosest = Scan(point, runFrom(closest), runTo(closest), none);
+    for (size_t k = 0; k < runs; ++k)
+        if (bound[k] < closestBound) {
+            closestBound = bound[k];
+            closest = k;
+        }
+    const SegmentPlace inClosest = Scan(point, runFrom(firstRun + closest), runTo(firstRun + closest), none);
     const double limit = double(inClosest.dist2) * (1.0 + 1e-5) + 1e-12;
     SegmentPlace best = none;
-    for (size_t chunk = firstRun; chunk <= lastRun; chunk += kChunk) {
-        const size_t count = std::min(kChunk, lastRun + 1 - chunk);
-        if (!kept) LowerBounds(chunk, count, point, bound.data());
-        for (size_t k = 0; k < count; ++k) {
-            const size_t r = chunk + k;
-            if (r == closest) {
-                // Scanning it after `best` would keep its first nearest place only if that beats best.
-                if (inClosest.dist2 < best.dist2) best = inClosest;
-            } else if (bound[k] <= limit) {
-                best = Scan(point, runFrom(r), runTo(r), best);
-            }
+    for (size_t k = 0; k < runs; ++k) {
+        if (k == closest) {
+            // Scanning it after `best` would keep its first nearest place only if that beats best.
+            if (inClosest.dist2 < best.dist2) best = inClosest;
+        } else if (bound[k] <= limit) {
+            best = Scan(point, runFrom(firstRun + k), runTo(firstRun + k), best);
         }
     }
     return best;

@@ -28,6 +28,7 @@ private:
     // out[k] = the squared distance from `point` to the bounds of run first + k, for `count` runs:
     // never more than any segment of the run scans.
     void LowerBounds(size_t first, size_t count, const pf::Vec3& point, double* out) const;
+    // `best`, or the first segment in [from, to) nearer than it.
     SegmentPlace Scan(const pf::Vec3& point, size_t from, size_t to, SegmentPlace best) const;
 
     const PathSamples* path_ = nullptr;
@@ -35,6 +36,12 @@ private:
     // The runs' bounds, an array per axis for the low and the high side (searches read a few runs
     // side by side).
     std::array<std::vector<double>, 3> lo_, hi_;
+    // The segments four at a time, each value laid out as PlaceOnSegment works it out (start,
+    // start-to-end, its squared length), so four segments are measured side by side.
+    struct Quad {
+        float ax[4], ay[4], az[4], bx[4], by[4], bz[4], len2[4];
+    };
+    std::vector<Quad> quads_;
 };
 
 // Project over an index: the same answer as Project(*index.Path(), point).

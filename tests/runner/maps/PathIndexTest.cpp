@@ -58,7 +58,7 @@ std::vector<TrackCase> Tracks() {
 
 TEST(PathIndex, FindsWhatThePlainScanFinds) {
     for (const TrackCase& c : Tracks())
-    for (const size_t run : {size_t(1), size_t(4), PathIndex::kRun, size_t(100)}) {
+    for (const size_t run : {size_t(1), size_t(3), size_t(4), size_t(5), PathIndex::kRun, size_t(100)}) {
         SCOPED_TRACE("segments per run " + std::to_string(run));
         const PathIndex index(&c.path, run);
         ASSERT_EQ(index.SegmentCount(), c.path.points.size() - 1) << c.name;
