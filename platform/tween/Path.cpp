@@ -162,19 +162,17 @@ Vec3 Path::Evaluate(float u) const {
     return points_[0];
 }
 
-size_t Path::SampleIndex(float distance) const {
-    // The sample before `distance` is the one whose span holds it; a remembered answer, or the
+size_t Path::SampleIndex(float distance, int hint) const {
+    // The sample before `distance` is the one whose span holds it; the remembered answer, or the
     // span after it, is tried before the search.
-    for (size_t& hint : hints_)
-        for (size_t i = hint; i < hint + 2 && i + 1 < samples_.size(); ++i)
-            if (samples_[i].distance <= distance && distance < samples_[i + 1].distance) {
-                hint = i;
-                return std::min(i, samples_.size() - 2);
-            }
-    const size_t found = SearchSample(distance);
-    hints_[nextHint_] = found;
-    nextHint_ ^= 1;
-    return found;
+    size_t& at = hints_[hint & 1];
+    for (size_t i = at; i < at + 2 && i + 1 < samples_.size(); ++i)
+        if (samples_[i].distance <= distance && distance < samples_[i + 1].distance) {
+            at = i;
+            return std::min(i, samples_.size() - 2);
+        }
+    at = SearchSample(distance);
+    return at;
 }
 
 size_t Path::SearchSample(float distance) const {
@@ -184,13 +182,13 @@ size_t Path::SearchSample(float distance) const {
     return std::min(i == 0 ? 0 : i - 1, samples_.size() - 2);
 }
 
-Vec3 Path::PointAt(float percentage) const {
+Vec3 Path::PointAt(float percentage, int hint) const {
     if (samples_.empty()) return Vec3(0.f);
     if (samples_.size() < 2 || Length() <= 0.f) return Evaluate(0.f);
     const float p = std::clamp(percentage, 0.f, 1.f);
     if (p >= 1.f) return Evaluate(float(segments_));
     const float d = p * Length();
-    const size_t i = SampleIndex(d);
+    const size_t i = SampleIndex(d, hint);
     const Sample& a = samples_[i];
     const Sample& b = samples_[i + 1];
     const float span = b.distance - a.distance;
@@ -198,11 +196,11 @@ Vec3 Path::PointAt(float percentage) const {
     return Evaluate(a.u + (b.u - a.u) * f);
 }
 
-Vec3 Path::UpAt(float percentage) const {
+Vec3 Path::UpAt(float percentage, int hint) const {
     if (ups_.empty()) return kWorldUp;
     if (ups_.size() < 2 || Length() <= 0.f) return ups_[0];
     const float d = std::clamp(percentage, 0.f, 1.f) * Length();
-    const size_t i = SampleIndex(d);
+    const size_t i = SampleIndex(d, hint);
     const float span = samples_[i + 1].distance - samples_[i].distance;
     const float f = span > 0.f ? std::clamp((d - samples_[i].distance) / span, 0.f, 1.f) : 0.f;
     const Vec3 up = ups_[i] + (ups_[i + 1] - ups_[i]) * f;

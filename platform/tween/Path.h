@@ -33,10 +33,12 @@ public:
     int SegmentCount() const { return segments_; }
     float Length() const { return samples_.empty() ? 0.f : samples_.back().distance; }
 
+    // Lookups remember where they last were, one place per `hint` (0 or 1): a caller that walks
+    // two places along the path, such as a tween and its look-ahead, gives each its own.
     // Point at `percentage` (0..1, clamped) of the length.
-    Vec3 PointAt(float percentage) const;
+    Vec3 PointAt(float percentage, int hint = 0) const;
     // Up vector carried along the path without twist, starting as close to world up as it can.
-    Vec3 UpAt(float percentage) const;
+    Vec3 UpAt(float percentage, int hint = 0) const;
     // The end of segment `index` (0 = the start), i.e. the waypoints the path passes through.
     Vec3 Knot(int index) const;
 
@@ -46,7 +48,7 @@ private:
         float u;         // curve parameter: segment index + fraction
     };
     Vec3 Evaluate(float u) const;
-    size_t SampleIndex(float distance) const;  // last sample at or before `distance`
+    size_t SampleIndex(float distance, int hint) const;  // last sample at or before `distance`
     size_t SearchSample(float distance) const;
 
     PathType type_ = PathType::Linear;
@@ -54,9 +56,8 @@ private:
     std::vector<Vec3> points_;  // linear: knots; Catmull-Rom: knots with one end control each side; Bézier: 3n+1
     std::vector<float> knots_;  // Catmull-Rom: parameter of each point
     std::vector<Sample> samples_;
-    // The last two answers of SampleIndex: a tween asks near where it and its look-ahead were.
+    // The last answer of SampleIndex per hint: a tween asks near where it was a step ago.
     mutable size_t hints_[2] = {0, 0};
-    mutable int nextHint_ = 0;
     std::vector<Vec3> positions_;  // per sample
     std::vector<Vec3> ups_;        // per sample
 };

@@ -117,10 +117,11 @@ Vec3 ShakeOffset(const TweenState& t, float e) {
 // false where the path gives no direction.
 bool Orientation(const TweenState& t, float e, const Vec3& here, Quat& facing) {
     const float p = std::clamp(e, 0.f, 1.f);
-    Vec3 dir = t.path.PointAt(std::min(p + t.lookAhead, 1.f)) - here;
-    if (glm::length(dir) < 1e-6f) dir = here - t.path.PointAt(std::max(p - t.lookAhead, 0.f));  // at the very end
+    // The look-ahead keeps its own place in the path's table; the up shares the point's.
+    Vec3 dir = t.path.PointAt(std::min(p + t.lookAhead, 1.f), 1) - here;
+    if (glm::length(dir) < 1e-6f) dir = here - t.path.PointAt(std::max(p - t.lookAhead, 0.f), 1);  // at the very end
     if (glm::length(dir) < 1e-6f) return false;
-    const Vec3 up = t.stableRoll ? t.path.UpAt(p) : kWorldUp;
+    const Vec3 up = t.stableRoll ? t.path.UpAt(p, 0) : kWorldUp;
     facing = LookRotation(dir, up);
     return true;
 }
@@ -254,10 +255,12 @@ float EasedFraction(const TweenState& t) {
         const float span = t.curve.EndTime() - t.curve.StartTime();
         return t.curve.Evaluate(t.curve.StartTime() + f * span);
     }
-    return EaseValue(t.ease, f);
+    return t.ease == Ease::Linear ? f : EaseValue(t.ease, f);
 }
 
 void ApplyValue(TweenState& t) {
+    // A value with nowhere to go (a delayed call) has nothing to work out.
+    if (t.kind == TweenKind::Value && t.property == Property::Custom && !t.setter) return;
     const float e = EasedFraction(t);
     const float k = t.loopType == LoopType::Incremental ? float(t.loop) : 0.f;
     switch (t.kind) {

@@ -41,10 +41,10 @@ inline bool Fire(TweenState& t, std::function<void()> TweenState::*callback) {
 // rising score text) just when their tweens finish: nobody sees them on the way. Time, callbacks
 // and the last value run as ever; a tween with an OnUpdate callback may look, so it writes.
 // A tree found to be seen counts as seen for the rest of the tween (writing is never wrong).
-inline bool Unseen(TweenState& t) {
-    if (t.property == detail::Property::Custom || t.kind == TweenKind::Sequence || t.onUpdate)
+inline bool Unseen(TweenState& t, bool skipsUnseenWork) {
+    if (!skipsUnseenWork || t.property == detail::Property::Custom || t.kind == TweenKind::Sequence || t.onUpdate)
         return false;
-    if (t.drawnOnlyVersion == detail::kSeenForGood || !App::SkipsUnseenWork() || t.transform->Watched())
+    if (t.drawnOnlyVersion == detail::kSeenForGood || t.transform->Watched())
         return false;
     if (t.drawnOnlyVersion != GameObject::StructureVersion()) {
         const bool drawnOnly = t.transform->Owner()->TreeOnlyDraws();
@@ -167,6 +167,7 @@ void TweenSystem::Flush() {
 
 void TweenSystem::UpdateTweens(float dt, float unscaledDt) {
     Scope scope(*this);
+    skipsUnseenWork_ = App::SkipsUnseenWork();
     const size_t count = running_.size();  // tweens made by callbacks wait for the next update
     for (size_t i = 0; i < count; ++i) {
         TweenState& t = *running_[i];
@@ -195,7 +196,20 @@ void TweenSystem::Step(TweenState& t, float frameDt) {
     } else if (dt == 0.f || (dt < 0.f && t.Elapsed() <= 0.0)) {
         return;  // held, or rolled back to the start and holding there
     }
-    Seek(t, std::max(0.0, t.Elapsed() + double(dt)), true, Unseen(t));
+    const bool unseen = Unseen(t, skipsUnseenWork_);
+    const double time = std::max(0.0, t.Elapsed() + double(dt));
+    // Most steps land inside the tween with no callback to run: only the value moves. The rest,
+    // Seek does in full.
+    if (t.kind != TweenKind::Sequence && t.duration > 0.f && (t.Infinite() || time < t.TotalDuration())) {
+        const int loopsBefore = t.loop;
+        const double d = t.duration;
+        t.loop = int(time / d);  // time >= 0: truncation floors
+        t.position = float(time - double(t.loop) * d);
+        if (!unseen) detail::ApplyValue(t);
+        if (t.onUpdate || t.onStepComplete || t.complete) Notify(t, loopsBefore, false, true);
+        return;
+    }
+    Seek(t, time, true, unseen);
 }
 
 bool TweenSystem::Start(TweenState& t) {
@@ -205,8 +219,7 @@ bool TweenSystem::Start(TweenState& t) {
 }
 
 // Moves a started tween to `time` (loops included), writes its value (an unseen one only at its
-// end) and runs the callbacks: OnUpdate, OnStepComplete per loop finished going forward (when
-// asked), OnComplete.
+// end) and runs the callbacks (Notify).
 void TweenSystem::Seek(TweenState& t, double time, bool notifySteps, bool unseen) {
     const bool wasComplete = t.complete;
     const int loopsBefore = t.complete ? t.loops : t.loop;
@@ -231,7 +244,12 @@ void TweenSystem::Seek(TweenState& t, double time, bool notifySteps, bool unseen
         }
         if (t.complete || !unseen) detail::ApplyValue(t);
     }
+    Notify(t, loopsBefore, wasComplete, notifySteps);
+}
 
+// The callbacks of a move: OnUpdate, OnStepComplete per loop finished going forward (when asked),
+// OnComplete. Does nothing while they are unset and the tween is not complete.
+void TweenSystem::Notify(TweenState& t, int loopsBefore, bool wasComplete, bool notifySteps) {
     if (!Fire(t, &TweenState::onUpdate)) return;
     const int loopsAfter = t.complete ? t.loops : t.loop;
     if (notifySteps)

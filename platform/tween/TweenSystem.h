@@ -64,6 +64,7 @@ private:
     void Step(detail::TweenState& t, float dt);
     bool Start(detail::TweenState& t);
     void Seek(detail::TweenState& t, double time, bool notifySteps, bool unseen = false);
+    void Notify(detail::TweenState& t, int loopsBefore, bool wasComplete, bool notifySteps);
     void SeekSequence(detail::TweenState& t, double time);
     void DriveSequence(detail::TweenState& sequence);
     void DriveChild(detail::TweenState& child, double local);
@@ -78,6 +79,7 @@ private:
     int depth_ = 0;
     int activeCount_ = 0;
     bool needsCompact_ = false;
+    bool skipsUnseenWork_ = false;  // App::SkipsUnseenWork(), read once per update
     Ease defaultEase_ = Ease::OutQuad;
 };
 

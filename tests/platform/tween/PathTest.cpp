@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace pf {
@@ -128,6 +129,35 @@ TEST(Path, CarriedUpStaysUprightOnFlatCurvesAndTurnsOverInALoop) {
     ASSERT_TRUE(vertical.Build(PathType::CatmullRom, {0, 0, 0}, loop, 20));
     EXPECT_GT(glm::dot(vertical.UpAt(0.5f), Vec3(0, -1, 0)), 0.95f);  // upside down at the top
     EXPECT_GT(glm::dot(vertical.UpAt(0.25f), Vec3(0, 0, -1)), 0.95f);  // facing the centre on the way up
+}
+
+// Where a lookup starts its search (either remembered place, in any order) never changes the
+// answer: each one equals the answer of a path that has looked nothing up before.
+TEST(Path, LookupsAnswerTheSameWhateverTheyRememberedBefore) {
+    const std::vector<Vec3> bezier = {{0, 0, 10}, {3, 0, 2}, {3, 0, 8}, {6, 3, 20}, {-3, 0, 12}, {6, 0, 16}};
+    // Duplicated points give spans of no length, which a remembered place must not stop at.
+    const std::vector<Vec3> linear = {{0, 0, 5}, {0, 0, 5}, {4, 0, 5}, {4, 0, 5}, {4, 2, 9}};
+    struct Case {
+        PathType type;
+        const std::vector<Vec3>* points;
+    };
+    for (const Case& c : {Case{PathType::CubicBezier, &bezier}, Case{PathType::Linear, &linear}}) {
+        Path walked;
+        ASSERT_TRUE(walked.Build(c.type, {0, 0, 0}, *c.points, 7));
+        for (int i = 0; i <= 300; ++i) {
+            // A walk forward, its look-ahead and a jump back now and then, as tweens ask.
+            const float p = float(i % 97 == 0 ? 300 - i : i) / 300.f;
+            const float ahead = std::min(p + 0.01f, 1.f);
+            for (const auto& [percentage, hint] : {std::pair{p, 0}, std::pair{ahead, 1}, std::pair{p, 1}}) {
+                Path fresh;
+                ASSERT_TRUE(fresh.Build(c.type, {0, 0, 0}, *c.points, 7));
+                const Vec3 point = walked.PointAt(percentage, hint);
+                const Vec3 up = walked.UpAt(percentage, 1 - hint);
+                EXPECT_EQ(point, fresh.PointAt(percentage)) << percentage;
+                EXPECT_EQ(up, fresh.UpAt(percentage)) << percentage;
+            }
+        }
+    }
 }
 
 }  // namespace
