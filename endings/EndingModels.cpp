@@ -221,8 +221,11 @@ GameObject* HitFace(Transform* parent) {
 BreakBlock* NormalBlock() { return Block(false); }
 BreakBlock* TallBlock() { return Block(true); }
 
+// The endings' road pieces hold nothing but what they show: only their frames are read (where the
+// next one goes), so a run nobody watches builds those alone.
 GameObject* WallRoadPiece() {
     GameObject* go = GameObject::Create("WallRoad");
+    if (pf::App::SkipsUnseenWork()) return go;  // the slab and its rails only show
     Part(go->GetTransform(), "Surface", Box(), Flat(kRoad), Vec3(0.f, 0.5f - 0.5f * kRoadDepth, 0.f), Vec3(kRoadWidth, kRoadDepth, 6.f));
     Rails(go->GetTransform(), 6.f, 0.5f);
     return go;
@@ -230,6 +233,7 @@ GameObject* WallRoadPiece() {
 
 GameObject* SmallRoadPiece() {
     GameObject* go = GameObject::Create("SmallRoad");
+    if (pf::App::SkipsUnseenWork()) return go;  // the slab and its rails only show
     Part(go->GetTransform(), "Surface", Box(), Flat(kRoad), Vec3(0.f, -0.5f * kRoadDepth, 0.f), Vec3(kRoadWidth, kRoadDepth, 4.f));
     Part(go->GetTransform(), "Stripe", Box(), Flat(kRoadDark), Vec3(0.f, 0.005f, 1.f), Vec3(kRoadWidth - 0.6f, 0.01f, 2.f));
     Rails(go->GetTransform(), 4.f, 0.f);
@@ -238,6 +242,7 @@ GameObject* SmallRoadPiece() {
 
 GameObject* RoadPiece() {
     GameObject* go = GameObject::Create("KickRoad");
+    if (pf::App::SkipsUnseenWork()) return go;  // the slab and its rails only show
     Part(go->GetTransform(), "Surface", Box(), Flat(kGrass), Vec3(0.f, -0.5f * kRoadDepth, 0.f), Vec3(kRoadWidth, kRoadDepth, 8.f));
     Part(go->GetTransform(), "Lane", Box(), Flat(kGrassLane), Vec3(0.f, 0.005f, 0.f), Vec3(2.2f, 0.01f, 8.f));
     Rails(go->GetTransform(), 8.f, 0.f);
@@ -256,28 +261,38 @@ GameObject* CheckpointBall() {
     GameObject* model = GameObject::Create("Model", ball->GetTransform());
     model->GetTransform()->SetLocalPosition(Vec3(0.f, 0.5f, 0.f));
     cp->ballModelTransform = model->GetTransform();
+    // The looks, the labels and the rings only show, so a run nobody watches goes without them
+    // (an ending lines up dozens of these balls). It keeps an empty slot per look: the shown look
+    // is drawn at random from their count.
+    const bool unseen = pf::App::SkipsUnseenWork();
     const Color looks[] = {{1.f, 0.82f, 0.2f, 1.f}, {0.4f, 0.8f, 1.f, 1.f}, {1.f, 0.5f, 0.7f, 1.f}, {0.6f, 0.9f, 0.4f, 1.f},
                            {1.f, 0.6f, 0.25f, 1.f}};
     for (const Color& c : looks) {
-        GameObject* look = Part(model->GetTransform(), "Look", Sphere(), Solid(c, 0.1f), Vec3(0.f), Vec3(1.f));
-        // A face: two eyes and a smile, so each ball reads as a character. Nothing but the picture
-        // has them, so a run nobody watches goes without (an ending lines up dozens of these balls).
-        if (!pf::App::SkipsUnseenWork()) {
-            for (const float side : {-1.f, 1.f})
-                Part(look->GetTransform(), "Eye", Sphere(), Solid(kNight), Vec3(side * 0.16f, 0.12f, -0.45f),
-                     Vec3(0.1f, 0.14f, 0.06f));
-            Part(look->GetTransform(), "Smile", Box(), Solid(kNight), Vec3(0.f, -0.12f, -0.47f), Vec3(0.26f, 0.05f, 0.04f));
+        if (unseen) {
+            cp->ballObjs.push_back(nullptr);
+            continue;
         }
+        GameObject* look = Part(model->GetTransform(), "Look", Sphere(), Solid(c, 0.1f), Vec3(0.f), Vec3(1.f));
+        // A face: two eyes and a smile, so each ball reads as a character.
+        for (const float side : {-1.f, 1.f})
+            Part(look->GetTransform(), "Eye", Sphere(), Solid(kNight), Vec3(side * 0.16f, 0.12f, -0.45f),
+                 Vec3(0.1f, 0.14f, 0.06f));
+        Part(look->GetTransform(), "Smile", Box(), Solid(kNight), Vec3(0.f, -0.12f, -0.47f), Vec3(0.26f, 0.05f, 0.04f));
         cp->ballObjs.push_back(look);
     }
-    GameObject* canvas = GameObject::Create("Label", model->GetTransform());
-    cp->ballCanvasObj = canvas;
-    cp->ballLevelTMP = Text(canvas->GetTransform(), "10", Vec3(0.f, 0.05f, -0.62f), 0.34f, cp->red)->GetComponent<pf::WorldText>();
-    for (const float side : {-1.f, 1.f})
-        cp->bonusTMPs.push_back(
-            Text(root, "X1.0", Vec3(side * 3.1f, 1.1f, 0.f), 0.6f, Vec4(1.f, 0.9f, 0.3f, 1.f))->GetComponent<pf::WorldText>());
-    cp->blueCircle = Part(root, "BlueRing", Cylinder(), Glass(Color(0.3f, 0.65f, 1.f, 0.55f)), Vec3(0.f, 0.52f, 0.f), Vec3(3.4f, 0.03f, 3.4f));
-    cp->redCircle = Part(root, "RedRing", Cylinder(), Glass(Color(1.f, 0.3f, 0.35f, 0.55f)), Vec3(0.f, 0.52f, 0.f), Vec3(3.4f, 0.03f, 3.4f));
+    if (!unseen) {
+        GameObject* canvas = GameObject::Create("Label", model->GetTransform());
+        cp->ballCanvasObj = canvas;
+        cp->ballLevelTMP =
+            Text(canvas->GetTransform(), "10", Vec3(0.f, 0.05f, -0.62f), 0.34f, cp->red)->GetComponent<pf::WorldText>();
+        for (const float side : {-1.f, 1.f})
+            cp->bonusTMPs.push_back(
+                Text(root, "X1.0", Vec3(side * 3.1f, 1.1f, 0.f), 0.6f, Vec4(1.f, 0.9f, 0.3f, 1.f))->GetComponent<pf::WorldText>());
+        cp->blueCircle =
+            Part(root, "BlueRing", Cylinder(), Glass(Color(0.3f, 0.65f, 1.f, 0.55f)), Vec3(0.f, 0.52f, 0.f), Vec3(3.4f, 0.03f, 3.4f));
+        cp->redCircle =
+            Part(root, "RedRing", Cylinder(), Glass(Color(1.f, 0.3f, 0.35f, 0.55f)), Vec3(0.f, 0.52f, 0.f), Vec3(3.4f, 0.03f, 3.4f));
+    }
     cp->hitEffect = [] {
         GameObject* fx = GameObject::Create("CheckpointHit");
         Burst(fx->GetTransform(), "Sparks", Vec3(0.f), Vec4(1.f, 0.9f, 0.4f, 1.f), Vec4(1.f), 30, 7.f)->Play();
