@@ -35,14 +35,23 @@ public:
     // places its particles) leaves them unseen as well.
     virtual bool PosesUnread() const { return DrawsOnly(); }
 
+    // This component as a behaviour, or null: a flag read where a dynamic_cast would walk the
+    // class tree (the engine asks it of every component it creates, enables or destroys).
+    Behaviour* AsBehaviour();
+    const Behaviour* AsBehaviour() const;
+
 private:
     friend class GameObject;
     friend class Engine;
+    friend class Behaviour;
     GameObject* owner_ = nullptr;
+    bool isBehaviour_ = false;
 };
 
 class Behaviour : public Component {
 public:
+    Behaviour() { isBehaviour_ = true; }
+
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool on);
     // Enabled and its object active in the hierarchy: the state in which hooks run.
@@ -114,5 +123,10 @@ template <class T> constexpr uint8_t Behaviour::StepHooksOf() {
                    (PF_OWNS_HOOK(OnLateUpdate) ? 1u << kLateStep : 0u));
 }
 #undef PF_OWNS_HOOK
+
+inline Behaviour* Component::AsBehaviour() { return isBehaviour_ ? static_cast<Behaviour*>(this) : nullptr; }
+inline const Behaviour* Component::AsBehaviour() const {
+    return isBehaviour_ ? static_cast<const Behaviour*>(this) : nullptr;
+}
 
 }  // namespace pf

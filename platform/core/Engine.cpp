@@ -39,12 +39,16 @@ Engine& Engine::Current() {
 
 bool Engine::Exists() { return g_engine != nullptr; }
 
-void Engine::AddSystem(EngineSystem* system) {
-    if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+void Engine::AddSystem(EngineSystem* system, uint8_t hooks) {
+    if (std::find(systems_.begin(), systems_.end(), system) != systems_.end()) return;
+    systems_.push_back(system);
+    for (int hook = 0; hook < EngineSystem::kHooks; ++hook)
+        if (hooks & (1u << hook)) systemsFor_[hook].push_back(system);
 }
 
 void Engine::RemoveSystem(EngineSystem* system) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+    for (auto& list : systemsFor_) list.erase(std::remove(list.begin(), list.end(), system), list.end());
 }
 
 // --- frame -------------------------------------------------------------------------------------
@@ -58,7 +62,7 @@ void Engine::Tick(float rawDeltaTime) {
     t.deltaTime = raw * std::max(0.f, t.timeScale);
     t.time += t.deltaTime;
 
-    for (EngineSystem* s : systems_) s->BeginFrame();
+    for (EngineSystem* s : systemsFor_[EngineSystem::kBeginFrame]) s->BeginFrame();
 
     fixedAccumulator_ += t.deltaTime;
     const float frameDelta = t.deltaTime;
@@ -70,7 +74,7 @@ void Engine::Tick(float rawDeltaTime) {
         t.deltaTime = t.fixedDeltaTime;
         RunStarts();
         ForEachStepper(Behaviour::kFixedStep, [](Behaviour* b) { b->OnFixedUpdate(); });
-        for (EngineSystem* s : systems_) s->PhysicsStep(t.fixedDeltaTime);
+        for (EngineSystem* s : systemsFor_[EngineSystem::kPhysicsStep]) s->PhysicsStep(t.fixedDeltaTime);
         routines_->Resume(RoutineScheduler::Phase::PhysicsStep);
         t.inFixedStep = false;
         t.deltaTime = frameDelta;
@@ -80,10 +84,10 @@ void Engine::Tick(float rawDeltaTime) {
     RunStarts();
     ForEachStepper(Behaviour::kFrameStep, [](Behaviour* b) { b->OnUpdate(); });
     routines_->Resume(RoutineScheduler::Phase::Frame);
-    for (EngineSystem* s : systems_) s->UpdateTweens(t.deltaTime, t.unscaledDeltaTime);
+    for (EngineSystem* s : systemsFor_[EngineSystem::kUpdateTweens]) s->UpdateTweens(t.deltaTime, t.unscaledDeltaTime);
     ForEachStepper(Behaviour::kLateStep, [](Behaviour* b) { b->OnLateUpdate(); });
     routines_->Resume(RoutineScheduler::Phase::EndOfFrame);
-    for (EngineSystem* s : systems_) s->Render();
+    for (EngineSystem* s : systemsFor_[EngineSystem::kRender]) s->Render();
     FlushDestroyed();
     ProcessSceneLoads();
     Compact();
@@ -108,7 +112,10 @@ size_t Engine::StepperCount(Behaviour::StepHook hook) const {
 
 void Engine::RunStarts() {
     if (startQueue_.empty()) return;
+    // Run from a batch of its own: the hooks may queue more, for the next call. A start hook
+    // that starts more from inside (a nested RunStarts) takes a fresh batch.
     std::vector<Ref<Behaviour>> queue;
+    queue.swap(startBatch_);
     queue.swap(startQueue_);
     for (auto& ref : queue) {
         Behaviour* b = ref.Get();
@@ -118,6 +125,8 @@ void Engine::RunStarts() {
         b->started_ = true;
         b->OnStart();
     }
+    queue.clear();
+    if (startBatch_.capacity() < queue.capacity()) startBatch_.swap(queue);
 }
 
 // The lists keep the holes left by disabled behaviours and destroyed objects (every walk skips
@@ -162,7 +171,7 @@ void Engine::RegisterObject(GameObject* go) {
 }
 
 void Engine::OnComponentAdded(Component* c) {
-    auto* b = dynamic_cast<Behaviour*>(c);
+    Behaviour* b = c->AsBehaviour();
     if (!b) return;
     if (buildDepth_ > 0) {
         b->createPending_ = true;
@@ -232,12 +241,15 @@ void Engine::DisableBehaviour(Behaviour* b) {
     b->OnDisable();
 }
 
+// Components first, then children; hooks may change the tree, so the walks go over copies, taken
+// on the engine's walk stacks (a nested walk stacks its copies above and takes them off again).
 void Engine::ActivateTree(GameObject* go) {
-    // Components first, then children; hooks may change the tree, so walk copies.
-    std::vector<Ref<Component>> components;
-    for (auto& c : go->components_) components.emplace_back(c.get());
-    for (auto& ref : components) {
-        auto* b = dynamic_cast<Behaviour*>(ref.Get());
+    const size_t parts = walkParts_.size();
+    for (auto& c : go->components_) walkParts_.emplace_back(c.get());
+    const size_t partsEnd = walkParts_.size();
+    for (size_t i = parts; i < partsEnd; ++i) {
+        Component* c = walkParts_[i].Get();
+        Behaviour* b = c ? c->AsBehaviour() : nullptr;
         if (!b || b->createPending_ || b->IsDestroyPending() || !go->ActiveInHierarchy()) continue;
         if (!b->created_) {
             b->created_ = true;
@@ -245,25 +257,34 @@ void Engine::ActivateTree(GameObject* go) {
         }
         if (b->enabled_ && go->ActiveInHierarchy()) EnableBehaviour(b);
     }
-    std::vector<Ref<GameObject>> children;
-    for (Transform* t : go->transform_.Children()) children.emplace_back(t->Owner());
-    for (auto& ref : children)
-        if (GameObject* child = ref.Get(); child && child->activeSelf_ && child->ActiveInHierarchy()) ActivateTree(child);
+    walkParts_.resize(parts);
+    const size_t kids = walkKids_.size();
+    for (Transform* t : go->transform_.Children()) walkKids_.emplace_back(t->Owner());
+    const size_t kidsEnd = walkKids_.size();
+    for (size_t i = kids; i < kidsEnd; ++i)
+        if (GameObject* child = walkKids_[i].Get(); child && child->activeSelf_ && child->ActiveInHierarchy())
+            ActivateTree(child);
+    walkKids_.resize(kids);
 }
 
 void Engine::DeactivateTree(GameObject* go) {
-    std::vector<Ref<Component>> components;
-    for (auto& c : go->components_) components.emplace_back(c.get());
-    for (auto& ref : components) {
-        auto* b = dynamic_cast<Behaviour*>(ref.Get());
+    const size_t parts = walkParts_.size();
+    for (auto& c : go->components_) walkParts_.emplace_back(c.get());
+    const size_t partsEnd = walkParts_.size();
+    for (size_t i = parts; i < partsEnd; ++i) {
+        Component* c = walkParts_[i].Get();
+        Behaviour* b = c ? c->AsBehaviour() : nullptr;
         if (!b) continue;
         routines_->StopAll(b);
         DisableBehaviour(b);
     }
-    std::vector<Ref<GameObject>> children;
-    for (Transform* t : go->transform_.Children()) children.emplace_back(t->Owner());
-    for (auto& ref : children)
-        if (GameObject* child = ref.Get(); child && child->activeSelf_) DeactivateTree(child);
+    walkParts_.resize(parts);
+    const size_t kids = walkKids_.size();
+    for (Transform* t : go->transform_.Children()) walkKids_.emplace_back(t->Owner());
+    const size_t kidsEnd = walkKids_.size();
+    for (size_t i = kids; i < kidsEnd; ++i)
+        if (GameObject* child = walkKids_[i].Get(); child && child->activeSelf_) DeactivateTree(child);
+    walkKids_.resize(kids);
 }
 
 // --- destruction -------------------------------------------------------------------------------
@@ -317,9 +338,12 @@ void Engine::FlushDestroyed() {
     // OnDestroy hooks may destroy more; run until nothing is left.
     while (!pendingDestroy_.empty()) {
         std::vector<Ref<Object>> batch;
+        batch.swap(destroyBatch_);  // an empty list that keeps its room, if there is one
         batch.swap(pendingDestroy_);
         for (auto& ref : batch)
             if (Object* o = ref.Get()) DestroyNow(o);
+        batch.clear();
+        if (destroyBatch_.capacity() < batch.capacity()) destroyBatch_.swap(batch);
     }
 }
 
@@ -358,7 +382,7 @@ void Engine::CollectTree(GameObject* go, std::vector<Ref<GameObject>>& out) {
 
 void Engine::RunDestroyHooks(GameObject* go) {
     for (size_t i = 0; i < go->components_.size(); ++i) {
-        if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) {
+        if (Behaviour* b = go->components_[i]->AsBehaviour()) {
             routines_->StopAll(b);
             DisableBehaviour(b);
             if (b->created_) b->OnDestroy();
@@ -369,7 +393,7 @@ void Engine::RunDestroyHooks(GameObject* go) {
 void Engine::DestroyComponent(Component* c) {
     GameObject::BumpStructure();
     c->destroyRequested_ = c->destroyPending_ = true;
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (Behaviour* b = c->AsBehaviour()) {
         routines_->StopAll(b);
         DisableBehaviour(b);
         if (b->created_) b->OnDestroy();

@@ -25,9 +25,11 @@
 #include "platform/core/Time.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -41,7 +43,29 @@ public:
     virtual void PhysicsStep(float /*dt*/) {}
     virtual void UpdateTweens(float /*dt*/, float /*unscaledDt*/) {}
     virtual void Render() {}
+
+    // The frame's calls, each with its own list in the engine: a pass calls only the systems
+    // whose type overrides its hook (read off the type, as for behaviours).
+    enum Hook : uint8_t { kBeginFrame, kPhysicsStep, kUpdateTweens, kRender, kHooks };
+    template <class S> static constexpr uint8_t HooksOf();
 };
+
+// As for behaviours: `&S::Hook` names a member of EngineSystem itself when S does not replace it;
+// one replaced out of reach counts as replaced.
+#define PF_SYSTEM_OWNS_HOOK(Hook, Signature)                                                  \
+    [] {                                                                                      \
+        if constexpr (requires { &S::Hook; })                                                 \
+            return !std::is_same_v<decltype(&S::Hook), void (EngineSystem::*) Signature>;    \
+        else                                                                                  \
+            return true;                                                                      \
+    }()
+template <class S> constexpr uint8_t EngineSystem::HooksOf() {
+    return uint8_t((PF_SYSTEM_OWNS_HOOK(BeginFrame, ()) ? 1u << kBeginFrame : 0u) |
+                   (PF_SYSTEM_OWNS_HOOK(PhysicsStep, (float)) ? 1u << kPhysicsStep : 0u) |
+                   (PF_SYSTEM_OWNS_HOOK(UpdateTweens, (float, float)) ? 1u << kUpdateTweens : 0u) |
+                   (PF_SYSTEM_OWNS_HOOK(Render, ()) ? 1u << kRender : 0u));
+}
+#undef PF_SYSTEM_OWNS_HOOK
 
 enum class LoadMode { Single, Additive };
 
@@ -78,7 +102,14 @@ public:
     TimeState& Clock() { return time_; }
     const TimeState& Clock() const { return time_; }
 
-    void AddSystem(EngineSystem* system);
+    // Systems take part in the order they were added. Added through its own type, a system is
+    // left out of the passes of the hooks it does not override; through EngineSystem*, of none.
+    template <class S> void AddSystem(S* system) {
+        static_assert(std::is_base_of_v<EngineSystem, S>);
+        if constexpr (std::is_same_v<S, EngineSystem>) AddSystem(system, uint8_t((1u << EngineSystem::kHooks) - 1));
+        else AddSystem(system, EngineSystem::HooksOf<S>());
+    }
+    void AddSystem(EngineSystem* system) { AddSystem(system, uint8_t((1u << EngineSystem::kHooks) - 1)); }
     void RemoveSystem(EngineSystem* system);
 
     // Destruction is deferred to the end of the frame (or `delay` scaled seconds later).
@@ -135,6 +166,7 @@ private:
     friend class Behaviour;
     friend class Transform;
 
+    void AddSystem(EngineSystem* system, uint8_t hooks);
     void RegisterObject(GameObject* go);
     void OnComponentAdded(Component* c);
     void ActivateTree(GameObject* go);     // hooks for a subtree that became active
@@ -158,6 +190,13 @@ private:
     TimeState time_;
     double fixedAccumulator_ = 0.0;
     std::vector<EngineSystem*> systems_;
+    std::vector<EngineSystem*> systemsFor_[EngineSystem::kHooks];  // per hook: those that override it
+    // Stacks for the tree walks of activation (the hooks may change the tree, so they walk
+    // copies); kept between walks so that a walk allocates nothing.
+    std::vector<Ref<Component>> walkParts_;
+    std::vector<Ref<GameObject>> walkKids_;
+    std::vector<Ref<Behaviour>> startBatch_;    // the start queue being run
+    std::vector<Ref<Object>> destroyBatch_;     // the destructions being run
     std::vector<GameObject*> objects_;
     std::vector<Behaviour*> behaviours_;      // active and enabled
     std::vector<Behaviour*> steppers_[Behaviour::kStepHooks];  // per step hook: those that override it

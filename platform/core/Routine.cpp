@@ -103,6 +103,7 @@ void RoutineScheduler::Step(Entry& e) {
 
 void RoutineScheduler::Kill(Entry& e) {
     e.dead = true;
+    deadKept_ = true;
     e.condition = nullptr;  // what the wait captured goes with the routine
     if (e.running) return;  // destroyed once it suspends
     if (e.handle) {
@@ -164,9 +165,15 @@ void RoutineScheduler::Resume(Phase phase) {
 }
 
 void RoutineScheduler::Sweep() {
+    if (!deadKept_) return;  // nothing died since the list was last clean
+    bool runningDead = false;
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                  [](const std::unique_ptr<Entry>& e) { return e->dead && !e->running; }),
+                                  [&runningDead](const std::unique_ptr<Entry>& e) {
+                                      if (e->dead && e->running) runningDead = true;
+                                      return e->dead && !e->running;
+                                  }),
                    entries_.end());
+    deadKept_ = runningDead;
 }
 
 void RoutineScheduler::Clear() {

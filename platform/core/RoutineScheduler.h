@@ -54,6 +54,7 @@ private:
     std::unordered_map<uint64_t, Entry*> byId_;
     uint64_t nextId_ = 1;
     int resuming_ = 0;
+    bool deadKept_ = false;  // an entry was killed since the last sweep that emptied them all
 };
 
 }  // namespace pf

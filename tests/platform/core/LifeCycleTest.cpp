@@ -112,6 +112,46 @@ TEST_F(LifeCycle, InactiveObjectIsCreatedOnFirstActivation) {
     EXPECT_EQ(g_events, (std::vector<std::string>{"r.create", "r.enable"}));
 }
 
+// A hook inside an activation walk switches other trees: those walks run inside it, and the
+// outer walk goes on over the tree as the hooks left it.
+TEST_F(LifeCycle, ActivationHooksThatSwitchOtherTreesNestTheirWalks) {
+    struct Switcher : Recorder {
+        GameObject* off = nullptr;
+        GameObject* on = nullptr;
+        void OnEnable() override {
+            Recorder::OnEnable();
+            off->SetActive(false);
+            on->SetActive(true);
+        }
+    };
+    auto* parent = GameObject::Create("p");
+    parent->SetActive(false);
+    auto* a = GameObject::Create("a", parent->GetTransform());
+    auto* b = GameObject::Create("b", parent->GetTransform());
+    auto* c = GameObject::Create("c", parent->GetTransform());
+    auto* d = GameObject::Create("d");
+    d->SetActive(false);
+    auto* d2 = GameObject::Create("d2", d->GetTransform());
+    auto* switcher = a->AddComponent<Switcher>();
+    switcher->tag = "a";
+    switcher->off = b;
+    switcher->on = d;
+    b->AddComponent<Recorder>()->tag = "b";
+    c->AddComponent<Recorder>()->tag = "c1";
+    c->AddComponent<Recorder>()->tag = "c2";
+    d->AddComponent<Recorder>()->tag = "d";
+    d2->AddComponent<Recorder>()->tag = "d2";
+    EXPECT_TRUE(g_events.empty());
+    parent->SetActive(true);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"a.create", "a.enable", "d.create", "d.enable", "d2.create",
+                                                  "d2.enable", "c1.create", "c1.enable", "c2.create", "c2.enable"}));
+    g_events.clear();
+    b->SetActive(true);
+    parent->SetActive(false);
+    EXPECT_EQ(g_events, (std::vector<std::string>{"b.create", "b.enable", "a.disable", "b.disable", "c1.disable",
+                                                  "c2.disable"}));
+}
+
 TEST_F(LifeCycle, DestructionIsDeferredAndHandlesReadEmptyAfterIt) {
     auto* go = GameObject::Create("a");
     auto* r = go->AddComponent<Recorder>();

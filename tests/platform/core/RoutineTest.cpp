@@ -1,6 +1,7 @@
 #include "platform/backend/HeadlessBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/RoutineScheduler.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +190,41 @@ TEST_F(Routines, StopByHandleAndStopAll) {
     host->StopAllRoutines();
     backend.Step();
     EXPECT_EQ(b, 2);
+}
+
+// Finished, stopped and self-stopped routines leave the scheduler's list by the end of the pass
+// that saw them go; the ones that still wait stay, however many passes find nothing to drop.
+TEST_F(Routines, EndedRoutinesLeaveTheListTheRestStay) {
+    RoutineScheduler& routines = engine.Routines();
+    const size_t before = routines.Count();
+    int ticks = 0;
+    auto loop = [](int& t) -> Routine {
+        while (true) {
+            co_await NextFrame{};
+            ++t;
+        }
+    };
+    RoutineHandle waiting = host->StartRoutine(loop(ticks));
+    host->StartRoutine([]() -> Routine { co_await NextFrame{}; }());
+    RoutineHandle self;
+    self = host->StartRoutine([](Host* h, RoutineHandle& me) -> Routine {
+        co_await NextFrame{};
+        h->StopRoutine(me);  // stopped while it runs
+        co_await NextFrame{};
+    }(host, self));
+    RoutineHandle stopped = host->StartRoutine(loop(ticks));
+    EXPECT_EQ(routines.Count(), before + 4);
+    host->StopRoutine(stopped);
+    backend.Step();
+    EXPECT_EQ(routines.Count(), before + 1);
+    EXPECT_FALSE(self.IsRunning());
+    backend.RunFrames(3);
+    EXPECT_EQ(routines.Count(), before + 1);
+    EXPECT_TRUE(waiting.IsRunning());
+    host->StopRoutine(waiting);
+    backend.Step();
+    EXPECT_EQ(routines.Count(), before);
+    EXPECT_EQ(ticks, 4);
 }
 
 TEST_F(Routines, WaitsOnAnotherRoutine) {
