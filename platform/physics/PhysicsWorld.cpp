@@ -489,9 +489,35 @@ void PhysicsWorld::Attach(ColliderEntry& e, BodyEntry* body) {
             state_->dynamics.updateSingleAabb(e.solid.get());
         }
     }
+    e.placing = ++state_->nextPlacing;
     // addCollisionObject leaves out the contact margin the broad phase needs.
     state_->contacts.updateSingleAabb(&e.contact);
     e.placed = true;
+}
+
+bool PhysicsWorld::ResizeInPlace(ColliderEntry& e, ShapeBuild& shape) {
+    // A convex trigger's pairs are all judged by FindTouchingPairs' own overlap tests, whose sides
+    // follow `placing`, not Bullet's proxies; nothing else reads its proxy. So swapping its shape
+    // under the same proxy meets what taking it out and placing it anew would (the broad phase's
+    // pair set follows the boxes alone), without rebuilding the proxy every step of a size tween.
+    Collider& c = *e.collider;
+    if (!e.placed || !c.IsTrigger() || !shape.shape || !shape.shape->isConvex()) return false;
+    const btTransform world = ColliderPose(c);
+    e.contact.setCollisionShape(shape.shape.get());
+    e.contact.setWorldTransform(world);
+    std::swap(e.shape, shape);  // the old one goes with `shape`, out of every world now
+    if (BodyEntry* b = e.body) {
+        e.localToBody = PoseOf(*b->rigidbody->GetTransform()).inverse() * world;
+        e.localToBodyDue = false;
+        // Its body is rebuilt as after taking the collider out and back: same Bullet calls.
+        if (!b->compoundDirty) {
+            b->compoundDirty = true;
+            state_->compoundsToRebuild.push_back(b);
+        }
+    }
+    e.placing = ++state_->nextPlacing;
+    state_->contacts.updateSingleAabb(&e.contact);
+    return true;
 }
 
 void PhysicsWorld::WakeBodiesTouching(const ColliderEntry& e) {
@@ -521,13 +547,17 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e) {
     if (!SameScale(scale, e.scale)) e.shapeDirty = true;
     BodyEntry* home = FindHome(c);
     if (e.shapeDirty || home != e.body || !e.placed) {
-        if (e.placed) WakeBodiesTouching(e);
-        Detach(e);
-        if (e.shapeDirty) {
-            e.shape = c.BuildShape(scale);  // the old shape is out of every world by now
+        ShapeBuild shape;
+        const bool rebuild = e.shapeDirty;
+        if (rebuild) {
+            shape = c.BuildShape(scale);
             e.scale = scale;
             e.shapeDirty = false;
+            if (home == e.body && ResizeInPlace(e, shape)) return;
         }
+        if (e.placed) WakeBodiesTouching(e);
+        Detach(e);
+        if (rebuild) e.shape = std::move(shape);  // the old shape is out of every world by now
         Attach(e, home);
         return;
     }
@@ -864,7 +894,10 @@ void PhysicsWorld::FindTouchingPairs() {
         const btCollisionShape* shapeB = eb->contact.getCollisionShape();
         if (tp.trigger && (shapeA->isConvex() || shapeA->isConcave()) && (shapeB->isConvex() || shapeB->isConcave()) &&
             (shapeA->isConvex() || shapeB->isConvex())) {
-            const bool touching = shapeA->isConvex() && shapeB->isConvex() ? ConvexOverlap(ea->contact, eb->contact)
+            // The sides as Bullet would order the proxies had every resize placed the collider anew.
+            const btCollisionObject& first = ea->placing < eb->placing ? ea->contact : eb->contact;
+            const btCollisionObject& second = ea->placing < eb->placing ? eb->contact : ea->contact;
+            const bool touching = shapeA->isConvex() && shapeB->isConvex() ? ConvexOverlap(first, second)
                                   : shapeA->isConvex()                    ? ConvexMeshOverlap(ea->contact, eb->contact)
                                                                           : ConvexMeshOverlap(eb->contact, ea->contact);
             if (!touching) continue;

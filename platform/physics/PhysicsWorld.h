@@ -41,6 +41,7 @@ struct ColliderEntry;
 struct BodyEntry;
 struct WorldState;
 struct PendingEvent;
+struct ShapeBuild;
 
 // Queries take a mask with one bit per object layer (0–31).
 constexpr uint32_t kAllLayers = 0xffffffffu;
@@ -137,6 +138,7 @@ private:
     void SyncBody(BodyEntry& entry);
     void Detach(ColliderEntry& entry);
     void Attach(ColliderEntry& entry, BodyEntry* body);
+    bool ResizeInPlace(ColliderEntry& entry, ShapeBuild& shape);
     void RebuildCompound(BodyEntry& body);
     void ApplyBodySettings(BodyEntry& body);
     void PlaceContact(ColliderEntry& entry);

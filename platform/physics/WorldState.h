@@ -60,6 +60,9 @@ struct ColliderEntry final : TransformWatcher {
     bool localToBodyDue = false;
     btTransform bodyPoseAtSync;
     int childIndex = -1;               // in the body's compound, -1 when not a child
+    // Bumped whenever `contact` would get a new broad-phase proxy (placed, or resized in place):
+    // the same order as Bullet's proxy ids, which decides the sides of a pair's tests.
+    uint64_t placing = 0;
     bool placed = false;               // in the worlds (false while parked: degenerate, refused)
     bool listed = false;               // in WorldState::dirtyColliders
     bool shapeDirty = true;
@@ -156,6 +159,7 @@ struct WorldState {
     std::vector<BodyEntry*> dirtyBodies;
     std::vector<BodyEntry*> compoundsToRebuild;
     uint64_t nextOrder = 0;
+    uint64_t nextPlacing = 0;
     int balancedLeaves = 0;    // size of the contact broad phase's fixed tree when last rebuilt
     bool writingBack = false;  // our own pose write-back: not a move by the game
 

@@ -403,5 +403,49 @@ TEST_F(PhysicsTest, BoxTriggersTouchWhereTheyOverlap) {
     }
 }
 
+// A trigger that grows and shrinks step by step (a ball's size tween) meets what its size
+// reaches, on a body or on its own, and queries see it at its new size.
+struct Resized {
+    const char* name;
+    bool onBody;
+    bool box;
+};
+
+class ResizedTrigger : public PhysicsTest, public ::testing::WithParamInterface<Resized> {};
+
+TEST_P(ResizedTrigger, MeetsWhatItsSizeReachesStepByStep) {
+    const Resized& c = GetParam();
+    GameObject* wall = Box("Wall", Vec3(3.f, 0.5f, 0), Vec3(1.f))->Owner();
+    Record(wall);
+    GameObject* holder = Make("Holder", Vec3(0, 0.5f, 0));
+    Body(c.onBody ? holder : wall, true);  // a pair raises events only with a body in it
+    GameObject* ball = GameObject::Create("Ball", holder->GetTransform());
+    Collider* trigger = c.box ? static_cast<Collider*>(ball->AddComponent<BoxCollider>(Vec3(1.f)))
+                              : static_cast<Collider*>(ball->AddComponent<SphereCollider>(0.5f));
+    trigger->SetTrigger(true);
+    Record(ball);
+    RunSteps(1);
+    std::vector<Collider*> found;
+    // The wall's face is at 2.5: half sizes 0.85, 1.2, … 2.25 stay clear of it, 2.6 reaches past it.
+    for (int i = 1; i <= 6; ++i) {
+        ball->GetTransform()->SetLocalScale(Vec3(1.f + 0.7f * float(i)));
+        RunSteps(1);
+        EXPECT_EQ(log.size(), i < 6 ? 0u : 2u) << "step " << i;
+    }
+    EXPECT_EQ(log, (Lines{"Wall TriggerEnter Ball", "Ball TriggerEnter Wall"}));
+    EXPECT_EQ(world.OverlapSphere(Vec3(2.4f, 0.5f, 0), 0.05f, found), 1);
+    log.clear();
+    ball->GetTransform()->SetLocalScale(Vec3(1.f));
+    RunSteps(1);
+    EXPECT_EQ(log, (Lines{"Wall TriggerExit Ball", "Ball TriggerExit Wall"}));
+    EXPECT_EQ(world.OverlapSphere(Vec3(2.4f, 0.5f, 0), 0.05f, found), 0);
+    EXPECT_EQ(trigger->AttachedBody() != nullptr, c.onBody);
+}
+
+INSTANTIATE_TEST_SUITE_P(Physics, ResizedTrigger,
+                         ::testing::Values(Resized{"SphereOnABody", true, false}, Resized{"StaticSphere", false, false},
+                                           Resized{"BoxOnABody", true, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace pf::test
