@@ -3,6 +3,7 @@
 #include "data/AssetHolder.h"
 #include "data/DataManager.h"
 #include "monetization/CheckAdsReward.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/Canvas.h"
@@ -337,6 +338,8 @@ pf::Button* FlatButton(pf::Component* parent, const std::string& label, Vec2 siz
 pf::TweenHandle SpinForever(pf::Transform* t, float seconds) {
     if (!t) return {};
     t->SetLocalEuler(pf::Vec3(0.f));
+    // The turn only shows: an unwatched headless run leaves it standing.
+    if (pf::App::SkipsUnseenWork()) return {};
     return pf::Tween::LocalRotate(t, pf::Vec3(0.f, 0.f, 360.f), seconds, pf::RotateMode::Beyond360)
         .SetEase(pf::Ease::Linear)
         .SetLoops(-1, pf::LoopType::Incremental);

@@ -2,6 +2,7 @@
 
 #include "base/Timer.h"
 #include "data/Payout.h"
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/RectTransform.h"
@@ -62,9 +63,10 @@ void CanvasEndLevel::ResetForOpening() {
     Show(nothanksButton, false);
     IsPopup = false;
     curLightTween.Kill();
-    if (lightTrans) {
-        // From 0 through a full turn every few seconds, each turn going on from the last.
-        lightTrans->SetLocalEuler(pf::Vec3(0.f));
+    if (lightTrans) lightTrans->SetLocalEuler(pf::Vec3(0.f));
+    // From 0 through a full turn every few seconds, each turn going on from the last; the turn
+    // only shows, so an unwatched headless run leaves it standing.
+    if (lightTrans && !pf::App::SkipsUnseenWork()) {
         curLightTween = pf::Tween::LocalRotate(lightTrans, pf::Vec3(0.f, 0.f, 360.f), kLightSeconds, pf::RotateMode::Beyond360)
                             .SetEase(pf::Ease::Linear)
                             .SetLoops(-1, pf::LoopType::Incremental);
