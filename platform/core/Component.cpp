@@ -1,5 +1,6 @@
 #include "platform/core/Component.h"
 
+#include "platform/core/ActivityVersion.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -18,6 +19,7 @@ bool Behaviour::IsActiveAndEnabled() const {
 void Behaviour::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    BumpActivity();
     if (!created_ || !Owner()->ActiveInHierarchy()) return;
     Engine& engine = Engine::Current();
     if (on) engine.EnableBehaviour(this);

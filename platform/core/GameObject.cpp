@@ -1,5 +1,6 @@
 #include "platform/core/GameObject.h"
 
+#include "platform/core/ActivityVersion.h"
 #include "platform/core/Engine.h"
 
 namespace pf {
@@ -47,6 +48,7 @@ void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
     const bool was = ActiveInHierarchy();
     activeSelf_ = active;
+    BumpActivity();
     OnParentActivityChanged(was);
 }
 

@@ -68,10 +68,12 @@ RectTransform* RectTransform::Above() {
 void RectTransform::Touch() {
     if (touched_) return;
     touched_ = true;
+    ++touches_;
     TouchParents();
 }
 
 void RectTransform::TouchParents() {
+    ++touches_;
     for (RectTransform* r = Above(); r && !r->touched_; r = r->Above()) r->touched_ = true;
 }
 
@@ -80,7 +82,7 @@ void RectTransform::TransformChanged() {
     if (Transform* up = GetTransform()->Parent(); up != parentSeen_) {
         parentSeen_ = up;
         touched_ = true;
-        TouchParents();
+        TouchParents();  // counts the touch
         return;
     }
     Touch();

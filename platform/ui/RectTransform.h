@@ -127,6 +127,8 @@ private:
         void OnTransformChanged(Transform&) override { rect->TransformChanged(); }
         RectTransform* rect;
     };
+    // Moves whenever a rect is newly touched: no move, no touched rect left unseen.
+    static inline uint64_t touches_ = 0;
     // Rects made since the last pass, not yet watching their Transforms.
     static std::vector<RectTransform*>& Newcomers();
     static void WatchNewcomers();

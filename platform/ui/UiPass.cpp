@@ -1,5 +1,6 @@
 #include "platform/ui/UiPass.h"
 
+#include "platform/core/ActivityVersion.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -29,10 +30,17 @@ glm::mat3 LocalMatrix(Vec2 position, const Quat& rotation, const Vec3& scale) {
 
 void UiPass::Run(Mode mode) {
     draw_ = mode == Mode::kDraw;
-    collect_ = mode != Mode::kLayout;
     const uint64_t parts = UiBehaviour::StructureVersion();
     everything_ = !App::SkipsUnseenWork() || parts != seenParts_;
     seenParts_ = parts;
+    const Vec2 screen{float(App::ScreenWidth()), float(App::ScreenHeight())};
+    // The last pass left every shown canvas settled, and since then no rect was touched, nothing
+    // was switched on or off and the screen kept its size: this pass would find nothing to do.
+    if (!draw_ && !everything_ && settled_ && screen == settledScreen_ && RectTransform::touches_ == settledTouches_ &&
+        ActivityVersion() == settledActivity_)
+        return;
+    ran_ = false;
+    settled_ = false;
     RectTransform::WatchNewcomers();
     // Parked rects switched back on are reached again through their parents.
     std::erase_if(parked_, [](const Ref<RectTransform>& ref) {
@@ -43,9 +51,32 @@ void UiPass::Run(Mode mode) {
         r->TouchParents();
         return true;
     });
-    targets_.clear();
-    const Vec2 screen{float(App::ScreenWidth()), float(App::ScreenHeight())};
     if (screen.x <= 0.f || screen.y <= 0.f) return;
+    ran_ = true;
+    SortCanvases();
+    for (Canvas* c : order_)
+        if (Shown(*c)) LayOutCanvas(*c, screen);
+    // Settled: what is left touched is hidden (a layout group keeps its canvas touched).
+    settled_ = true;
+    for (Canvas* c : order_)
+        if (Shown(*c))  // its root was just looked up
+            if (const RectTransform* rt = c->root_; rt && (rt->touched_ || !rt->laidOut_)) settled_ = false;
+    settledScreen_ = screen;
+    settledTouches_ = RectTransform::touches_;
+    settledActivity_ = ActivityVersion();
+    if (!draw_) return;
+    // Layouts never read what is drawn, so the second walk sees the final rects.
+    for (Canvas* c : order_) {
+        if (!Shown(*c)) continue;
+        if (RectTransform* rt = RootOf(*c)) {
+            canvas_ = c;
+            scale_ = c->scale_;
+            Gather(*rt, State{});
+        }
+    }
+}
+
+void UiPass::SortCanvases() {
     const auto& all = Canvas::All();
     order_.assign(all.begin(), all.end());
     // Stable insertion sort: few canvases, and no allocation.
@@ -55,20 +86,24 @@ void UiPass::Run(Mode mode) {
         for (; j > 0 && order_[j - 1]->SortOrder() > c->SortOrder(); --j) order_[j] = order_[j - 1];
         order_[j] = c;
     }
-    const auto shown = [](Canvas* c) { return c->Enabled() && !c->IsDestroyPending() && c->Owner()->ActiveInHierarchy(); };
-    for (Canvas* c : order_)
-        if (shown(c)) LayOutCanvas(*c, screen);
-    if (!collect_) return;
-    // Layouts never read what is listed or drawn, so the second walk sees the final rects.
-    for (Canvas* c : order_) {
-        if (!shown(c)) continue;
+}
+
+bool UiPass::Pick(Vec2 pixel, Target& out) {
+    if (!ran_) return false;
+    SortCanvases();  // orders may have changed since the last pass that did anything
+    for (auto it = order_.rbegin(); it != order_.rend(); ++it) {
+        Canvas* c = *it;
+        if (!Shown(*c)) continue;
         if (RectTransform* rt = RootOf(*c)) {
             canvas_ = c;
             scale_ = c->scale_;
-            Gather(*rt, State{});
+            if (PickIn(*rt, State{}, pixel, out)) return true;
         }
     }
+    return false;
 }
+
+bool UiPass::Shown(const Canvas& c) { return c.Enabled() && !c.IsDestroyPending() && c.Owner()->ActiveInHierarchy(); }
 
 RectTransform* UiPass::RootOf(Canvas& canvas) {
     if (canvas.rootVersion_ != UiBehaviour::StructureVersion() || (canvas.root_ && canvas.root_->IsDestroyPending())) {
@@ -229,7 +264,7 @@ void UiPass::Finish(RectTransform& rt) {
     rt.touched_ = below || arranges;
 }
 
-void UiPass::Gather(RectTransform& rt, State st) {
+Vec2 UiPass::Enter(RectTransform& rt, State& st) const {
     const auto& parts = rt.GetParts();
     if (CanvasGroup* g = parts.group; g && g->Enabled()) {
         st.alpha *= std::clamp(g->alpha, 0.f, 1.f);
@@ -245,24 +280,12 @@ void UiPass::Gather(RectTransform& rt, State st) {
             st.tint *= b->pressedShade;
         }
     }
-    if (Graphic* g = parts.graphic; g && g->Enabled() && !g->IsDestroyPending()) {
-        if (draw_ && st.alpha > 0.f) {
-            UiDrawContext ctx;
-            ctx.rect = &rt;
-            ctx.world = rt.world_;
-            ctx.offset = st.offset;
-            ctx.faceOffset = face;
-            ctx.alpha = st.alpha;
-            ctx.tint = st.tint;
-            ctx.clip = st.clip;
-            ctx.sortOrder = canvas_->SortOrder();
-            ctx.canvasScale = scale_;
-            g->Draw(ctx);
-        }
-        if (g->raycastTarget && st.blocks) targets_.push_back({&rt, canvas_, st.clip, st.interactable});
-    }
+    return face;
+}
+
+void UiPass::Below(RectTransform& rt, State& st, Vec2 face) {
     st.offset += face;
-    if (RectMask* m = parts.mask; m && m->Enabled()) {
+    if (RectMask* m = rt.GetParts().mask; m && m->Enabled()) {
         const Vec2 pad(m->padding);
         const Vec2 local[4] = {rt.rect_.min - pad, Vec2(rt.rect_.min.x - pad.x, rt.rect_.max.y + pad.y),
                                rt.rect_.max + pad, Vec2(rt.rect_.max.x + pad.x, rt.rect_.min.y - pad.y)};
@@ -274,22 +297,50 @@ void UiPass::Gather(RectTransform& rt, State st) {
         }
         st.clip = Intersect(st.clip, Vec4(lo, hi));
     }
-    SyncKids(rt);
-    for (const RectTransform::Kid& kid : rt.kids_) {
-        const GameObject* go = kid.transform->Owner();
-        if (!kid.rect || !go->ActiveSelf() || go->IsDestroyPending() || kid.rect->IsDestroyPending()) continue;
-        if (kid.rect->GetParts().canvas) continue;  // a canvas is a root of its own
-        Gather(*kid.rect, st);
-    }
 }
 
-const UiPass::Target* UiPass::HitTest(Vec2 pixel) const {
-    for (auto it = targets_.rbegin(); it != targets_.rend(); ++it) {
-        const Vec4& c = it->clip;
-        if (pixel.x < c.x || pixel.y < c.y || pixel.x > c.z || pixel.y > c.w) continue;
-        if (it->rect->ContainsScreenPoint(pixel)) return &*it;
+bool UiPass::Walked(const RectTransform::Kid& kid) {
+    const GameObject* go = kid.transform->Owner();
+    if (!kid.rect || !go->ActiveSelf() || go->IsDestroyPending() || kid.rect->IsDestroyPending()) return false;
+    return !kid.rect->GetParts().canvas;  // a canvas is a root of its own
+}
+
+void UiPass::Gather(RectTransform& rt, State st) {
+    const Vec2 face = Enter(rt, st);
+    if (Graphic* g = rt.GetParts().graphic; g && g->Enabled() && !g->IsDestroyPending() && st.alpha > 0.f) {
+        UiDrawContext ctx;
+        ctx.rect = &rt;
+        ctx.world = rt.world_;
+        ctx.offset = st.offset;
+        ctx.faceOffset = face;
+        ctx.alpha = st.alpha;
+        ctx.tint = st.tint;
+        ctx.clip = st.clip;
+        ctx.sortOrder = canvas_->SortOrder();
+        ctx.canvasScale = scale_;
+        g->Draw(ctx);
     }
-    return nullptr;
+    Below(rt, st, face);
+    SyncKids(rt);
+    for (const RectTransform::Kid& kid : rt.kids_)
+        if (Walked(kid)) Gather(*kid.rect, st);
+}
+
+bool UiPass::PickIn(RectTransform& rt, State st, Vec2 pixel, Target& out) {
+    const Vec2 face = Enter(rt, st);
+    const Graphic* g = rt.GetParts().graphic;
+    const bool target = g && g->Enabled() && !g->IsDestroyPending() && g->raycastTarget && st.blocks;
+    const Vec4 clip = st.clip;
+    const bool interactable = st.interactable;
+    Below(rt, st, face);
+    SyncKids(rt);
+    for (auto it = rt.kids_.rbegin(); it != rt.kids_.rend(); ++it)
+        if (Walked(*it) && PickIn(*it->rect, st, pixel, out)) return true;
+    if (!target) return false;
+    if (pixel.x < clip.x || pixel.y < clip.y || pixel.x > clip.z || pixel.y > clip.w) return false;
+    if (!rt.ContainsScreenPoint(pixel)) return false;
+    out = Target{&rt, canvas_, clip, interactable};
+    return true;
 }
 
 }  // namespace pf

@@ -40,9 +40,9 @@ bool ui::IsPointerOverUi() { return g_current && g_current->IsPointerOverUi(); }
 void UiSystem::Refresh() { pass_.Run(UiPass::Mode::kLayout); }
 
 RectTransform* UiSystem::HitTest(Vec2 pixel) {
-    pass_.Run(UiPass::Mode::kTargets);
-    const UiPass::Target* t = pass_.HitTest(pixel);
-    return t ? t->rect : nullptr;
+    pass_.Run(UiPass::Mode::kLayout);
+    UiPass::Target t;
+    return pass_.Pick(pixel, t) ? t.rect : nullptr;
 }
 
 Vec2 UiSystem::ScreenPointOf(RectTransform* element, Vec2 normalized) {
@@ -52,8 +52,7 @@ Vec2 UiSystem::ScreenPointOf(RectTransform* element, Vec2 normalized) {
 
 void UiSystem::Render() {
     Draw2D::Clear();
-    // Unwatched headless runs only keep the rects current: the targets are listed again when a
-    // touch needs them.
+    // Unwatched headless runs only keep the rects current.
     pass_.Run(App::SkipsUnseenWork() ? UiPass::Mode::kLayout : UiPass::Mode::kDraw);
 }
 
@@ -87,19 +86,22 @@ void UiSystem::BeginFrame() {
     // A touch that began on no element (the run's steering finger) needs no targets until it
     // lifts and presses again: its moves and release reach nothing.
     const bool onElement = gesture_.active && (gesture_.hit || gesture_.press || gesture_.drag);
-    // Presses and the release of a pressed element hit-test (as the frame begins); a held touch
-    // only follows its element's rect.
+    // Presses and the release of a pressed element hit-test, all against the UI as the frame
+    // begins (before any handler runs); a held touch only follows its element's rect.
     const bool releasing = gesture_.active && gesture_.press && (up || !held);
-    if (down || releasing) pass_.Run(UiPass::Mode::kTargets);
-    else if (onElement) pass_.Run(UiPass::Mode::kLayout);
+    const bool unended = down && gesture_.active && gesture_.press;  // a press we never saw end
+    if (down || releasing || onElement) pass_.Run(UiPass::Mode::kLayout);
+    UiPass::Target here, before;
+    const bool hitHere = (down || releasing) && pass_.Pick(pixel, here);
+    const bool hitBefore = unended && pass_.Pick(gesture_.lastPosition, before);
 
     if (down) {
-        if (gesture_.active) Release(gesture_.lastPosition);  // a press we never saw end
-        Press(pixel);
+        if (gesture_.active) Release(gesture_.lastPosition, hitBefore ? &before : nullptr);
+        Press(pixel, hitHere ? &here : nullptr);
     }
     if (gesture_.active && (held || up)) Move(pixel);
     overUi_ = gesture_.active && gesture_.overUi;
-    if (gesture_.active && (up || !held)) Release(pixel);
+    if (gesture_.active && (up || !held)) Release(pixel, hitHere ? &here : nullptr);
 
     const float dt = Engine::Current().Clock().unscaledDeltaTime;
     scrolling_.assign(ScrollView::All().begin(), ScrollView::All().end());
@@ -108,12 +110,11 @@ void UiSystem::BeginFrame() {
     scrolling_.clear();
 }
 
-void UiSystem::Press(Vec2 pixel) {
+void UiSystem::Press(Vec2 pixel, const UiPass::Target* target) {
     gesture_ = Gesture{};
     gesture_.active = true;
     gesture_.pressPosition = pixel;
     gesture_.lastPosition = pixel;
-    const UiPass::Target* target = pass_.HitTest(pixel);
     if (!target) return;
     gesture_.overUi = true;
     gesture_.hit = target->rect;
@@ -167,12 +168,21 @@ void UiSystem::Move(Vec2 pixel) {
         }
     }
     if (UiBehaviour* p = gesture_.press.Get(); p && !gesture_.dragging) {
-        RectTransform* rt = p->Rect();
+        RectTransform* rt = PressRect(*p);
         p->OnPressHover(rt && rt->ContainsScreenPoint(pixel));
     }
 }
 
-void UiSystem::Release(Vec2 pixel) {
+RectTransform* UiSystem::PressRect(UiBehaviour& press) {
+    // Held frames ask every frame; a RectTransform made or destroyed moves the version.
+    if (gesture_.pressRectVersion != UiBehaviour::StructureVersion()) {
+        gesture_.pressRect = press.Rect();
+        gesture_.pressRectVersion = UiBehaviour::StructureVersion();
+    }
+    return gesture_.pressRect;
+}
+
+void UiSystem::Release(Vec2 pixel, const UiPass::Target* t) {
     const PointerEvent e = Event(pixel);
     const bool dragged = gesture_.dragging;
     if (dragged)
@@ -180,7 +190,6 @@ void UiSystem::Release(Vec2 pixel) {
     if (UiBehaviour* p = gesture_.press.Get()) {
         p->OnPointerUp(e);
         // A click needs the release over the pressed element (or something inside it).
-        const UiPass::Target* t = pass_.HitTest(pixel);
         RectTransform* pressed = p->Rect();
         if (!(dragged && gesture_.drag == p) && t && pressed && p->IsActiveAndEnabled() &&
             (t->rect == pressed || t->rect->GetTransform()->IsChildOf(pressed->GetTransform())))

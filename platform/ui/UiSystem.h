@@ -57,13 +57,18 @@ private:
         Vec2 lastPosition{0.f};
         Ref<RectTransform> hit;
         Ref<UiBehaviour> press;
+        // The press taker's RectTransform, read again when the UI structure moves.
+        RectTransform* pressRect = nullptr;
+        uint64_t pressRectVersion = 0;
         Ref<UiBehaviour> drag;
     };
-    void Press(Vec2 pixel);
+    // `target`: what the pointer hit as the frame began (null: nothing).
+    void Press(Vec2 pixel, const UiPass::Target* target);
     void Move(Vec2 pixel);
-    void Release(Vec2 pixel);
+    void Release(Vec2 pixel, const UiPass::Target* target);
     PointerEvent Event(Vec2 pixel) const;
     template <class Pred> UiBehaviour* FindUp(RectTransform* from, Pred pred);
+    RectTransform* PressRect(UiBehaviour& press);
 
     UiPass pass_;
     Gesture gesture_;

@@ -51,6 +51,44 @@ TEST_F(PointerTest, ClickReachesTheTopMostButtonOnly) {
     EXPECT_EQ(first, 0);
 }
 
+// Unwatched headless runs skip the passes that would find nothing to do: presses still hit what
+// the frame shows after orders change or elements are switched off.
+TEST_F(PointerTest, UnwatchedRunsHitWhatTheFrameShows) {
+    struct Unwatched {
+        Unwatched() { App::SetSkipUnseenWork(true); }
+        ~Unwatched() { App::SetSkipUnseenWork(false); }
+    } unwatched;
+    Canvas* low = ui::MakeCanvas("Low", 0);
+    Canvas* high = ui::MakeCanvas("High", 5);
+    int lowClicks = 0, highClicks = 0;
+    Button* under = MakeCountingButton(low, "Under", lowClicks);
+    Button* over = MakeCountingButton(high, "Over", highClicks);
+    over->Rect()->SetAnchoredPosition({100, 0});
+    backend.RunFrames(3);
+
+    ui::Tap(backend, under->Rect());
+    EXPECT_EQ(highClicks, 1);
+    EXPECT_EQ(lowClicks, 0);
+
+    high->SetSortOrder(-1);
+    backend.RunFrames(2);
+    ui::Tap(backend, under->Rect());
+    EXPECT_EQ(lowClicks, 1);
+
+    high->SetSortOrder(5);
+    over->Owner()->SetActive(false);
+    backend.RunFrames(2);
+    ui::Tap(backend, under->Rect());
+    EXPECT_EQ(lowClicks, 2);
+
+    over->Owner()->SetActive(true);
+    high->SetEnabled(false);
+    backend.RunFrames(2);
+    ui::Tap(backend, under->Rect());
+    EXPECT_EQ(lowClicks, 3);
+    EXPECT_EQ(highClicks, 1);
+}
+
 struct BlockCase {
     const char* name;
     void (*disable)(Button* top, CanvasGroup* group, Canvas* canvas);

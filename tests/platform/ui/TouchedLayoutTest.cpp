@@ -37,6 +37,7 @@ struct Tree {
 struct TouchCase {
     const char* name;
     std::function<void(Tree&)> change;
+    bool needsRow = false;
 };
 
 class TouchedLayoutTest : public UiTest {
@@ -47,7 +48,8 @@ protected:
         App::SetScreenSize(1080, 1920);
     }
 
-    Tree Build() {
+    // Without the row layout (which keeps its canvas touched) idle frames find nothing to do.
+    Tree Build(bool withRow) {
         Tree t;
         t.canvas = ui::MakeCanvas("Canvas");
         t.side = ui::MakeCanvas("Side", 1);
@@ -58,7 +60,7 @@ protected:
         t.hidden = Rect(t.panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
         t.hiddenKid = Rect(t.hidden, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {40, 40});
         t.row = Rect(t.canvas, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 50}, {600, 100});
-        t.row->Owner()->AddComponent<RowLayout>()->spacing = 10.f;
+        if (withRow) t.row->Owner()->AddComponent<RowLayout>()->spacing = 10.f;
         for (RectTransform*& kid : t.rowKid) kid = Rect(t.row, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {80, 60});
         t.sideRect = Rect(t.side, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-100, -100});
         t.hidden->Owner()->SetActive(false);
@@ -114,41 +116,53 @@ TEST_F(TouchedLayoutTest, TheNextFrameSeesEveryChangeAsAWalkOverEverythingWould)
              auto* kid = ui::MakeObject("New", t.leaf)->GetComponent<RectTransform>();
              kid->Stretch(Vec4(2.f));
          }},
-        {"a layout child switched off", [](Tree& t) { t.rowKid[0]->Owner()->SetActive(false); }},
-        {"a layout's spacing", [](Tree& t) { t.row->GetComponent<RowLayout>()->spacing = 40.f; }},
+        {"a layout child switched off", [](Tree& t) { t.rowKid[0]->Owner()->SetActive(false); }, true},
+        {"a layout's spacing", [](Tree& t) { t.row->GetComponent<RowLayout>()->spacing = 40.f; }, true},
         {"a canvas switched back on",
          [](Tree& t) {
              t.side->SetEnabled(true);
              t.sideRect->SetAnchors({0.25f, 0.25f}, {0.75f, 0.75f});
          }},
+        {"a canvas's object switched back on", [](Tree& t) { t.side->Owner()->SetActive(true); }},
+        {"a child switched off and on again",
+         [](Tree& t) {
+             t.rowKid[1]->Owner()->SetActive(false);
+             t.rowKid[1]->SetSizeDelta({10, 10});
+             t.rowKid[1]->Owner()->SetActive(true);
+         }},
         {"the screen", [](Tree&) { App::SetScreenSize(1080, 2400); }},
     };
-    for (const TouchCase& c : cases) {
-        SCOPED_TRACE(c.name);
-        Tree t = Build();
-        const bool sideOff = std::string(c.name) == "a canvas switched back on";
-        if (sideOff) t.side->SetEnabled(false);
-        backend.RunFrames(3);
-        if (sideOff) t.sideRect->SetSizeDelta({-300, -300});  // changed while its canvas is off
-        const std::vector<Seen> before = Snapshot(t);
-        backend.RunFrames(2);
-        EXPECT_EQ(Snapshot(t), before);  // idle frames change nothing
+    for (const bool withRow : {true, false}) {
+        for (const TouchCase& c : cases) {
+            if (c.needsRow && !withRow) continue;
+            SCOPED_TRACE(std::string(c.name) + (withRow ? ", with a row layout" : ", no layout group"));
+            Tree t = Build(withRow);
+            const std::string name = c.name;
+            if (name == "a canvas switched back on") t.side->SetEnabled(false);
+            if (name == "a canvas's object switched back on") t.side->Owner()->SetActive(false);
+            const bool sideOff = !t.side->IsActiveAndEnabled();
+            backend.RunFrames(3);
+            if (sideOff) t.sideRect->SetSizeDelta({-300, -300});  // changed while its canvas is off
+            const std::vector<Seen> before = Snapshot(t);
+            backend.RunFrames(2);
+            EXPECT_EQ(Snapshot(t), before);  // idle frames change nothing
 
-        c.change(t);
-        backend.Step();
-        const std::vector<Seen> after = Snapshot(t);
-        EXPECT_NE(after, before);
-        App::SetSkipUnseenWork(false);  // every rect visited: nothing is left to change
-        const uint64_t layouts = ui.LayoutCount();
-        ui.Refresh();
-        EXPECT_EQ(ui.LayoutCount(), layouts);
-        EXPECT_EQ(Snapshot(t), after);
-        App::SetSkipUnseenWork(true);
+            c.change(t);
+            backend.Step();
+            const std::vector<Seen> after = Snapshot(t);
+            EXPECT_NE(after, before);
+            App::SetSkipUnseenWork(false);  // every rect visited: nothing is left to change
+            const uint64_t layouts = ui.LayoutCount();
+            ui.Refresh();
+            EXPECT_EQ(ui.LayoutCount(), layouts);
+            EXPECT_EQ(Snapshot(t), after);
+            App::SetSkipUnseenWork(true);
 
-        GameObject* roots[] = {t.canvas->Owner(), t.side->Owner()};
-        for (GameObject* go : roots) engine.DestroyImmediate(go);
-        App::SetScreenSize(1080, 1920);
-        backend.Step();
+            GameObject* roots[] = {t.canvas->Owner(), t.side->Owner()};
+            for (GameObject* go : roots) engine.DestroyImmediate(go);
+            App::SetScreenSize(1080, 1920);
+            backend.Step();
+        }
     }
 }
 
