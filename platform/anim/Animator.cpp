@@ -76,6 +76,10 @@ bool Animator::AddTransition(const AnimatorTransition& t) {
     r.conditions = t.conditions;
     r.canTransitionToSelf = t.canTransitionToSelf;
     if (!r.hasExitTime && r.trigger.empty()) triggerlessConditions_ = true;
+    if (r.hasExitTime) {
+        if (r.from < 0) anyStateExits_ = true;
+        else states_[size_t(r.from)].hasExits = true;
+    }
     transitions_.push_back(std::move(r));
     return true;
 }
@@ -319,22 +323,24 @@ void Animator::Step(float dt) {
         if (default_ < 0) return;
         Enter(default_, 0.f);
     }
-    if (const Transition* t = FindConditionTransition()) {
-        const int to = t->to;
-        Take(*t);
-        Enter(to, 0.f);
-    }
+    if (!triggers_.empty() || triggerlessConditions_)  // else each one waits for a trigger
+        if (const Transition* t = FindConditionTransition()) {
+            const int to = t->to;
+            Take(*t);
+            Enter(to, 0.f);
+        }
     const float rate = std::isfinite(speed) ? std::max(0.f, speed) : 0.f;
     float remaining = std::isfinite(dt) ? std::max(0.f, dt) * rate * states_[size_t(current_)].speed : 0.f;
     for (int hop = 0; hop < kMaxHopsPerStep; ++hop) {
         const float to = time_ + remaining;
         float exitAt = to;
-        const Transition* exit = FindExitTransition(to, exitAt);
+        const State& state = states_[size_t(current_)];
+        const Transition* exit = state.hasExits || anyStateExits_ ? FindExitTransition(to, exitAt) : nullptr;
         const int exitTo = exit ? exit->to : -1;
         if (exit) Take(*exit);
         const uint64_t serial = serial_;
         const Ref<Animator> self = this;
-        if (!FireEvents(time_, exitAt)) {
+        if (state.clip && !state.clip->events.empty() && !FireEvents(time_, exitAt)) {
             // A callback played another state (sample it), switched the animator off or destroyed it.
             if (self && serial != serial_ && IsActiveAndEnabled()) Sample();
             return;

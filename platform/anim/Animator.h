@@ -93,6 +93,7 @@ private:
         // Sample); as of this structure version.
         std::vector<uint32_t> seenTracks;
         uint64_t drawnOnlyVersion = 0;
+        bool hasExits = false;  // an exit-time transition leaves this state
     };
     struct Transition {
         int from = -1;  // -1 = any state
@@ -125,6 +126,7 @@ private:
     std::vector<State> states_;
     std::vector<Transition> transitions_;
     bool triggerlessConditions_ = false;  // a transition fired by conditions alone, without a trigger
+    bool anyStateExits_ = false;          // an exit-time transition leaves from any state
     std::vector<std::string> triggers_;
     std::vector<Parameter> parameters_;
     int default_ = -1;
