@@ -62,7 +62,7 @@ std::shared_ptr<pf::Material> Flat(const Color& color) {
 
 // One 6-unit slab of the wall's road, seen from above: white edges, a faint centre dash over the
 // slab's middle half and a darker seam where the next slab starts. u runs across the road, v along.
-std::shared_ptr<pf::Texture> RoadTile() {
+std::shared_ptr<pf::Texture> PaintRoadTile() {
     constexpr int kW = 128, kH = 96, kEdge = 5, kDashHalf = 2;
     std::vector<uint8_t> rgba(size_t(kW) * kH * 4);
     const auto rgb = [](const Color& c) { return glm::u8vec3(Vec3(c) * 255.f + 0.5f); };
@@ -80,6 +80,12 @@ std::shared_ptr<pf::Texture> RoadTile() {
             p[3] = 255;
         }
     return pf::Texture::Create(kW, kH, std::move(rgba));
+}
+
+// The same pixels for every wall, so it is painted once.
+std::shared_ptr<pf::Texture> RoadTile() {
+    static const std::shared_ptr<pf::Texture> tile = PaintRoadTile();
+    return tile;
 }
 
 GameObject* Text(Transform* parent, const std::string& text, const Vec3& at, float size, const Vec4& color, bool faceCamera = true) {
