@@ -36,7 +36,8 @@ void PoorCreature::StartIdleMotion() {
         pf::Tween::Float(0.f, 360.f, pf::Random::Range(kSpinMin, kSpinMax), [spin](float a) { spin->SetLocalEuler({a, 0.f, 0.f}); })
             .SetEase(pf::Ease::Linear)
             .SetLoops(-1)
-            .SetTarget(spin->Owner());
+            .SetTarget(spin->Owner())
+            .SetDrawsOnly();
     }
     if (jumpTransform)
         pf::Tween::LocalJump(jumpTransform, jumpTransform->LocalPosition(), JUMP_POWER * pf::Random::Range(kHopMin, kHopMax), 1,

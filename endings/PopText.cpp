@@ -25,7 +25,8 @@ void PopText::Pop(PopTextDisplayer* displayer, float height, float duration, con
                 if (PopText* p = self.Get()) p->SetAlpha(a);
             })
                 .SetEase(alphaCurve)
-                .SetTarget(Owner());
+                .SetTarget(Owner())
+                .SetDrawsOnly();
     const pf::Ref<PopTextDisplayer> home(displayer);
     const pf::Vec3 top = pf::Vec3(0.f, 1.f, 0.f) * height + pf::Vec3(0.f, 0.f, 1.f) * 0.2f;
     rise_ = pf::Tween::LocalMove(transform, top, duration).SetEase(upCurve).OnComplete([self, home] {

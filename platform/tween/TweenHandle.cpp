@@ -1,5 +1,6 @@
 #include "platform/tween/TweenHandle.h"
 
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/tween/TweenState.h"
 #include "platform/tween/TweenSystem.h"
@@ -159,6 +160,21 @@ TweenHandle TweenHandle::SetTarget(Object* target) const {
     if (TweenState* t = Lookup(slot_, serial_)) {
         t->target = Ref<Object>(target);
         t->hasTarget = target != nullptr;
+    }
+    return *this;
+}
+
+TweenHandle TweenHandle::SetDrawsOnly() const {
+    if (TweenState* t = Lookup(slot_, serial_)) {
+        GameObject* target = t->hasTarget ? dynamic_cast<GameObject*>(t->target.Get()) : nullptr;
+        if (t->property != detail::Property::Custom || t->kind == detail::TweenKind::Sequence) {
+            Log::Error("tween: SetDrawsOnly is for getter/setter tweens");
+        } else if (!target) {
+            Log::Error("tween: SetDrawsOnly needs the target object set first");
+        } else {
+            t->drawsOnly = true;
+            t->transform = target->GetTransform();
+        }
     }
     return *this;
 }

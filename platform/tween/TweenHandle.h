@@ -63,6 +63,10 @@ public:
     TweenHandle SetTimeScale(float scale) const;
     // The tween dies silently with this object, and KillTarget finds it.
     TweenHandle SetTarget(Object* target) const;
+    // Getter/setter tweens whose setter changes only how the target's tree looks (a fade, the spin
+    // of a model): while nobody watches a headless run and that tree only draws, the setter runs
+    // just when the tween ends, as transform tweens on such trees do. Set the target first.
+    TweenHandle SetDrawsOnly() const;
     // false: a completed tween stays (complete, not playing) for Restart / Rewind / Goto.
     TweenHandle SetAutoKill(bool on) const;
     // Value, rotation and jump tweens: the end value is an offset from the start value

@@ -54,7 +54,8 @@ struct TweenState {
     // What it animates.
     TweenKind kind = TweenKind::Value;
     Property property = Property::Custom;
-    Transform* transform = nullptr;   // valid while `target` reads alive
+    Transform* transform = nullptr;   // valid while `target` reads alive; a draws-only custom tween's target
+    bool drawsOnly = false;           // a custom tween whose setter only changes looks
     Ref<Object> target;
     bool hasTarget = false;
     uint64_t drawnOnlyVersion = 0;    // the transform's tree only draws as of this structure version

@@ -40,9 +40,11 @@ inline bool Fire(TweenState& t, std::function<void()> TweenState::*callback) {
 // An unwatched headless run moves the transforms of trees that only draw (a creature's hops, a
 // rising score text) just when their tweens finish: nobody sees them on the way. Time, callbacks
 // and the last value run as ever; a tween with an OnUpdate callback may look, so it writes.
+// Getter/setter tweens are game code and run every frame, unless marked as changing only looks.
 // A tree found to be seen counts as seen for the rest of the tween (writing is never wrong).
 inline bool Unseen(TweenState& t, bool skipsUnseenWork) {
-    if (!skipsUnseenWork || t.property == detail::Property::Custom || t.kind == TweenKind::Sequence || t.onUpdate)
+    if (!skipsUnseenWork || (t.property == detail::Property::Custom && !t.drawsOnly) || t.kind == TweenKind::Sequence ||
+        t.onUpdate)
         return false;
     if (t.drawnOnlyVersion == detail::kSeenForGood || t.transform->Watched())
         return false;

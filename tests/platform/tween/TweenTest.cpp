@@ -405,5 +405,58 @@ TEST_F(TweenTest, UnseenTreesThatOnlyDrawMoveWhenTheirTweensEnd) {
     }
 }
 
+// A setter marked as changing only looks runs like a transform tween on a tree that only draws:
+// just at the end while nobody watches; every frame when unmarked, when the tree holds anything
+// else, and in full frames. The tween's time and callbacks run the same either way.
+TEST_F(TweenTest, DrawOnlySettersOnUnseenTreesRunWhenTheirTweensEnd) {
+    struct Case {
+        const char* name;
+        bool drawsOnly;
+        bool behaviourBelow;
+        bool skipUnseen;
+        bool held;  // the setter not called half-way
+    };
+    const Case cases[] = {
+        {"draws only", true, false, true, true},
+        {"not marked", false, false, true, false},
+        {"a behaviour below", true, true, true, false},
+        {"full frames", true, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Transform* t = Node({0, 0, 0});
+        t->Owner()->AddComponent<Paint>();
+        if (c.behaviourBelow) GameObject::Create("Part", t)->AddComponent<Tint>();
+        float value = -1.f;
+        int calls = 0;
+        int completes = 0;
+        TweenHandle h = Tween::Float(0.f, 10.f, 1.f, [&](float v) { value = v; ++calls; })
+                            .SetEase(Ease::Linear)
+                            .SetTarget(t->Owner())
+                            .OnComplete([&] { ++completes; });
+        if (c.drawsOnly) h.SetDrawsOnly();
+        App::SetSkipUnseenWork(c.skipUnseen);
+        Frames(30);
+        EXPECT_NEAR(value, c.held ? -1.f : 5.f, 1e-3f);
+        EXPECT_EQ(completes, 0);
+        Frames(31);
+        App::SetSkipUnseenWork(false);
+        EXPECT_EQ(value, 10.f);
+        EXPECT_EQ(completes, 1);
+        EXPECT_EQ(calls, c.held ? 1 : 61);
+        Destroy(t->Owner());
+        Frames(1);
+    }
+}
+
+TEST_F(TweenTest, OnlyGetterSetterTweensWithATargetCanBeMarkedAsDrawingOnly) {
+    Transform* t = Node({0, 0, 0});
+    LogCapture capture;
+    Tween::Float(0.f, 1.f, 1.f, [](float) {}).SetDrawsOnly();
+    EXPECT_TRUE(capture.Contains("needs the target object"));
+    Tween::LocalMove(t, {0, 0, 1}, 1.f).SetDrawsOnly();
+    EXPECT_TRUE(capture.Contains("is for getter/setter tweens"));
+}
+
 }  // namespace
 }  // namespace pf
