@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -106,19 +107,20 @@ SegmentPlace PathIndex::Scan(const pf::Vec3& point, size_t from, size_t to, Segm
         const __m128i take = _mm_castps_si128(nearer);
         bestI = _mm_or_si128(_mm_and_si128(take, index), _mm_andnot_si128(take, bestI));
     }
-    alignas(16) float d[4], t[4];
+    // The nearest of the lanes' firsts (no lane holds a NaN), the earliest segment among equals.
+    __m128 least = _mm_min_ps(bestD, _mm_shuffle_ps(bestD, bestD, _MM_SHUFFLE(2, 3, 0, 1)));
+    least = _mm_min_ps(least, _mm_shuffle_ps(least, least, _MM_SHUFFLE(1, 0, 3, 2)));
+    const float d = _mm_cvtss_f32(least);
+    if (!(d < best.dist2)) return best;  // nothing nearer (nor any segment nearer than nothing)
+    alignas(16) float t[4];
     alignas(16) int32_t index[4];
-    _mm_store_ps(d, bestD);
     _mm_store_ps(t, bestT);
     _mm_store_si128(reinterpret_cast<__m128i*>(index), bestI);
-    // The nearest of the lanes' firsts, the earliest segment among equals.
-    int k = -1;
-    for (int j = 0; j < 4; ++j) {
-        if (!(d[j] < INFINITY)) continue;  // no segment of the lane was nearer than nothing
-        if (k < 0 || d[j] < d[k] || (d[j] == d[k] && index[j] < index[k])) k = j;
-    }
-    if (k >= 0 && d[k] < best.dist2) best = {size_t(index[k]), t[k], d[k]};
-    return best;
+    int lanes = _mm_movemask_ps(_mm_cmpeq_ps(bestD, least));
+    int k = std::countr_zero(unsigned(lanes));
+    for (lanes &= lanes - 1; lanes; lanes &= lanes - 1)
+        if (const int j = std::countr_zero(unsigned(lanes)); index[j] < index[k]) k = j;
+    return {size_t(index[k]), t[k], d};
 #else
     for (size_t i = from; i < to; ++i) {
         const SegmentPlace here = PlaceOnSegment(*path_, i, point);
@@ -128,6 +130,45 @@ SegmentPlace PathIndex::Scan(const pf::Vec3& point, size_t from, size_t to, Segm
 #endif
 }
 
+namespace {
+
+// The index of the first of the least of values[0..count) (0 when none is below infinity), as a
+// scan keeping the first strictly smaller one finds it.
+size_t FirstLeast(const double* values, size_t count) {
+    double least = INFINITY;
+    size_t r = 0;
+#if defined(__SSE2__)
+    // min(v, least) keeps least where v is not smaller (a NaN too), as the scan does.
+    __m128d low = _mm_set1_pd(INFINITY);
+    for (; r + 2 <= count; r += 2) low = _mm_min_pd(_mm_loadu_pd(values + r), low);
+    least = std::min(_mm_cvtsd_f64(low), _mm_cvtsd_f64(_mm_unpackhi_pd(low, low)));
+#endif
+    for (; r < count; ++r)
+        if (values[r] < least) least = values[r];
+    if (!(least < INFINITY)) return 0;
+    size_t k = 0;
+    while (!(values[k] == least)) ++k;
+    return k;
+}
+
+// Bit k set for each of values[0..count) (count <= 64) that is at most `limit`; values[count]
+// may be read when count is odd.
+uint64_t AtMost(const double* values, size_t count, double limit) {
+    uint64_t bits = 0;
+    size_t r = 0;
+#if defined(__SSE2__)
+    const __m128d top = _mm_set1_pd(limit);
+    for (; r < count; r += 2) bits |= uint64_t(_mm_movemask_pd(_mm_cmple_pd(_mm_loadu_pd(values + r), top))) << r;
+    if (count < 64) bits &= (uint64_t(1) << count) - 1;
+#else
+    for (; r < count; ++r)
+        if (values[r] <= limit) bits |= uint64_t(1) << r;
+#endif
+    return bits;
+}
+
+}  // namespace
+
 SegmentPlace PathIndex::Nearest(const pf::Vec3& point, size_t from, size_t to) const {
     to = std::min(to, SegmentCount());
     SegmentPlace none;
@@ -136,35 +177,37 @@ SegmentPlace PathIndex::Nearest(const pf::Vec3& point, size_t from, size_t to) c
     const size_t firstRun = from / run_, lastRun = (to - 1) / run_;
     const auto runFrom = [&](size_t r) { return std::max(from, r * run_); };
     const auto runTo = [&](size_t r) { return std::min(to, (r + 1) * run_); };
-    // The runs' bounds, measured once for both looks (a long range's in a buffer of the thread's).
+    // The runs' bounds, measured once for both looks (a long range's in a buffer of the thread's),
+    // with room for one more: the looks below read them two at a time.
     const size_t runs = lastRun + 1 - firstRun;
     constexpr size_t kLocal = 64;
     std::array<double, kLocal> local;
     double* bound = local.data();
-    if (runs > kLocal) {
+    if (runs >= kLocal) {
         thread_local std::vector<double> many;
-        if (many.size() < runs) many.resize(runs);
+        if (many.size() <= runs) many.resize(runs + 1);
         bound = many.data();
     }
     LowerBounds(firstRun, runs, point, bound);
-    // A bound from the run that looks nearest, then every run that may beat it, in order: runs
-    // are skipped only when all their segments lie farther than a place already found.
-    size_t closest = 0;
-    double closestBound = INFINITY;
-    for (size_t k = 0; k < runs; ++k)
-        if (bound[k] < closestBound) {
-            closestBound = bound[k];
-            closest = k;
-        }
+    // A bound from the run that looks nearest (the first of the least bounds), then every run
+    // that may beat it, in order: runs are skipped only when all their segments lie farther than
+    // a place already found.
+    const size_t closest = FirstLeast(bound, runs);
     const SegmentPlace inClosest = Scan(point, runFrom(firstRun + closest), runTo(firstRun + closest), none);
     const double limit = double(inClosest.dist2) * (1.0 + 1e-5) + 1e-12;
     SegmentPlace best = none;
-    for (size_t k = 0; k < runs; ++k) {
-        if (k == closest) {
-            // Scanning it after `best` would keep its first nearest place only if that beats best.
-            if (inClosest.dist2 < best.dist2) best = inClosest;
-        } else if (bound[k] <= limit) {
-            best = Scan(point, runFrom(firstRun + k), runTo(firstRun + k), best);
+    for (size_t block = 0; block < runs; block += 64) {
+        const size_t count = std::min<size_t>(64, runs - block);
+        uint64_t near = AtMost(bound + block, count, limit);
+        if (closest >= block && closest < block + count) near |= uint64_t(1) << (closest - block);
+        for (; near; near &= near - 1) {
+            const size_t k = block + size_t(std::countr_zero(near));
+            if (k == closest) {
+                // Scanning it after `best` would keep its first nearest place only if that beats best.
+                if (inClosest.dist2 < best.dist2) best = inClosest;
+            } else {
+                best = Scan(point, runFrom(firstRun + k), runTo(firstRun + k), best);
+            }
         }
     }
     return best;
