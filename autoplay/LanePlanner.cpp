@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -109,6 +112,30 @@ const std::array<float, kSpreadLanes> kLaneX = LaneXs();
 float LaneX(int j) { return kLaneX[size_t(j)]; }
 int LaneAt(float x) { return int(std::floor((x + LanePlanner::kSideRange) / LanePlanner::kLaneStep)); }
 
+// Four lanes side by side: each lane's sum, product and test the very ones a lane on its own
+// works out, so a whole row costs a tenth of the steps.
+using F4 = float __attribute__((vector_size(16)));
+using I4 = int32_t __attribute__((vector_size(16)));
+constexpr int kWords = kSpreadLanes / 4;
+F4 Load(const float* p) {
+    F4 v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+void Store(float* p, F4 v) { std::memcpy(p, &v, sizeof v); }
+F4 Splat(float x) { return F4{x, x, x, x}; }
+F4 Abs(F4 v) { return (F4)((I4)v & 0x7fffffff); }
+// Lane by lane: `a` where `m` is set, else `b`.
+F4 Select(I4 m, F4 a, F4 b) { return (F4)((m & (I4)a) | (~m & (I4)b)); }
+// worth[j] += part(LaneX(j)) for every lane of the row (0 from a part adds nothing but a zero's sign).
+template <class Part>
+void AddRow(float* worth, Part part) {
+    for (int w = 0; w < kWords; ++w) Store(worth + 4 * w, Load(worth + 4 * w) + part(Load(kLaneX.data() + 4 * w)));
+}
+void FillRow(float* from, int count, float value) {  // at least `count` lanes from `from`, a word at a time
+    for (int k = 0; k < count; k += 4) Store(from + k, Splat(value));
+}
+
 // What one thing is worth to the lanes, with what depends on the thing only (its weight, its
 // outcome for the ball) worked out once for all the lanes it touches.
 class ThingWorth {
@@ -153,18 +180,32 @@ public:
         }
         return 0.f;
     }
-    // worth[j] += At(LaneX(j)) for the lanes from..to.
-    void AddTo(float* worth, int from, int to) const {
+    // worth[j] += At(LaneX(j)) for every lane of the row (each lane as At works it out).
+    void AddTo(float* worth) const {
+        const F4 side = Splat(side_), reach = Splat(reach_), a = Splat(a_), b = Splat(b_);
         switch (kind_) {
             case TrackThing::Kind::Orb:
-                for (int j = from; j <= to; ++j) worth[j] += Orb(LaneX(j));
+                if (centred_) {
+                    AddRow(worth, [&](F4 x) {
+                        const F4 off = Abs(x - side);
+                        const F4 centred = 1.f - 0.5f * off / reach;
+                        return Select(off >= reach, Splat(0.f), a * centred * b);
+                    });
+                } else {
+                    AddRow(worth, [&](F4 x) { return Select(Abs(x - side) >= reach, Splat(0.f), a); });
+                }
                 break;
             case TrackThing::Kind::Hazard:
-                for (int j = from; j <= to; ++j) worth[j] += Hazard(LaneX(j));
+                AddRow(worth, [&](F4 x) { return Select(Abs(x - side) >= reach, Splat(0.f), a); });
                 break;
-            case TrackThing::Kind::Gate:
-                for (int j = from; j <= to; ++j) worth[j] += Gate(LaneX(j));
+            case TrackThing::Kind::Gate: {
+                const F4 edge = Splat(5.f * w_);
+                AddRow(worth, [&](F4 x) {
+                    const F4 u = Select(x < 0.f, a, b);
+                    return Select(Abs(x) < kGateEdge, u - edge, u);
+                });
                 break;
+            }
         }
     }
 
@@ -223,8 +264,8 @@ void SpreadPass(const float* __restrict in, float* __restrict out, int d) {
 float* Spread(float* lanes, float* spare, int r) {
     for (int s = 0; s < r;) {
         const int d = std::min(2 * s + 1, r - s);
-        std::fill(lanes - d, lanes, lanes[0]);
-        std::fill(lanes + kLanes, lanes + kSpreadLanes + d, lanes[kLanes - 1]);
+        FillRow(lanes - (d + 3) / 4 * 4, d, lanes[0]);
+        FillRow(lanes + kLanes, kSpreadLanes - kLanes + d, lanes[kLanes - 1]);
         SpreadPass(lanes, spare, d);
         std::swap(lanes, spare);
         s += d;
@@ -232,21 +273,34 @@ float* Spread(float* lanes, float* spare, int r) {
     return lanes;
 }
 
-// For each of kSpreadLanes lanes, how far it lies from `current` and its worth less what leaving
-// `current` for it costs.
-void LaneUtilities(const float* __restrict worth, float current, float* __restrict distance, float* __restrict u) {
-    for (int j = 0; j < kSpreadLanes; ++j) {
-        distance[j] = std::abs(kLaneX[size_t(j)] - current);
-        u[j] = worth[j] - kStickiness * distance[j];
+// Where to be among the lanes lo..hi within `room` of `current`: the first of the best worths
+// less what leaving `current` costs (each lane's distance and utility as a lane on its own works
+// them out); the side kept when no lane is worth anything finite. Lanes outside lo..hi lie more
+// than a lane beyond the room, and the lanes past the last infinitely far: the room alone keeps
+// them out, so whole words of four are weighed.
+LaneChoice Pick(const float* worth, float current, float room, int lo, int hi) {
+    const F4 from = Splat(current), reach = Splat(room), none = Splat(-std::numeric_limits<float>::infinity());
+    F4 best = none;
+    I4 at = I4{0, 0, 0, 0};
+    for (int w = lo / 4; w <= hi / 4; ++w) {
+        const F4 distance = Abs(Load(kLaneX.data() + 4 * w) - from);
+        const F4 u = Load(worth + 4 * w) - kStickiness * distance;
+        // A lane that takes part, and whose utility beats nothing (never a NaN); each of the
+        // four keeps its first best.
+        const F4 v = Select(~(distance > reach) & (u > none), u, none);
+        const I4 more = best < v;
+        best = Select(more, v, best);
+        at = (more & (I4{0, 1, 2, 3} + 4 * w)) | (~more & at);
     }
+    int k = 0;
+    for (int m = 1; m < 4; ++m)
+        if (best[m] > best[k] || (best[m] == best[k] && at[m] < at[k])) k = m;
+    if (!(best[k] > -std::numeric_limits<float>::infinity()) || !std::isfinite(best[k]))
+        return {std::clamp(current, -LanePlanner::kSideRange, LanePlanner::kSideRange), 0.f};
+    return {LaneX(at[k]), best[k]};
 }
 
 }  // namespace
-
-float LanePlanner::WindowItem::Reach(float ballRadius) const {
-    if (enemy) return enemy->radius + ballRadius + kEnemyMargin;
-    return thing->kind == TrackThing::Kind::Hazard ? thing->halfWidth + ballRadius + kHazardMargin : kOrbReach + ballRadius;
-}
 
 LaneChoice LanePlanner::Choose(float along, float current, int score, int startScore, int playerScore,
                                float ballRadius, const std::vector<MovingThing>& enemies) const {
@@ -259,56 +313,67 @@ LaneChoice LanePlanner::Choose(float along, float current, int score, int startS
     for (auto it = first; it != things_.end() && it->along < along + kLookAhead; ++it) items.push_back({it->along, &*it, nullptr});
     for (const MovingThing& e : enemies)
         if (e.along >= along - kLookBehind && e.along <= along + kLookAhead) items.push_back({e.along, nullptr, &e});
+
+    float nextAlong = along + kLookAhead;
+    // Nothing ahead: every lane is worth nothing, so the choice depends on `current` and the
+    // room only (and is asked for again and again while the run goes on alone).
+    if (items.empty()) {
+        const int reach = ReachLanes(nextAlong - along);
+        if (empty_.known && empty_.reach == reach && std::bit_cast<uint32_t>(empty_.current) == std::bit_cast<uint32_t>(current))
+            return empty_.choice;
+        float* worth = rows_[0].data() + kRowRoom;
+        FillRow(worth, kSpreadLanes, 0.f);
+        empty_ = {true, current, reach, PickFrom(worth, current, reach)};
+        return empty_.choice;
+    }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.along < b.along; });
 
     // The best worth of the road from each thing on, for each lane the ball is in when it gets
     // there; between two things the ball can move across by the distance between them. So a
     // harmful half of a gate far ahead does not keep the ball from the safe side of a post near.
-    static_assert(kRowRoom >= kSpreadLanes - kLanes + 24, "room for Spread's widest step");
+    static_assert(kRowRoom >= 28 && kRowRoom % 4 == 0, "room for Spread's widest step, in whole words");
     float* worth = rows_[0].data() + kRowRoom;
     float* spare = rows_[1].data() + kRowRoom;
-    float nextAlong = along + kLookAhead;
     for (size_t i = items.size(); i-- > 0;) {
         const Item& item = items[i];
         const int reach = ReachLanes(nextAlong - item.along);
         if (i + 1 == items.size()) {  // the row starts at nothing everywhere: no spreading
-            std::fill(worth, worth + kLanes, 0.f);
+            FillRow(worth, kSpreadLanes, 0.f);
         } else if (reach >= kLanes - 1) {  // every lane reaches every other: the best of all, everywhere
-            std::fill(worth, worth + kLanes, *std::max_element(worth, worth + kLanes));
+            FillRow(worth, kSpreadLanes, *std::max_element(worth, worth + kLanes));
         } else if (reach > 0) {
             if (Spread(worth, spare, reach) != worth) std::swap(worth, spare);
         }
-        // Only the lanes a thing can touch change (gates: every lane).
-        const bool gate = item.thing && item.thing->kind == TrackThing::Kind::Gate;
-        const int from = std::max(gate ? 0 : LaneAt(item.Side() - item.Reach(ballRadius)) - 1, 0);
-        const int to = std::min(gate ? kLanes - 1 : LaneAt(item.Side() + item.Reach(ballRadius)) + 1, kLanes - 1);
         if (item.thing) {
-            const ThingWorth thing(*item.thing, Weight(item.thing->along - along), score, startScore, playerScore, ballRadius);
-            thing.AddTo(worth, from, to);
+            ThingWorth(*item.thing, Weight(item.thing->along - along), score, startScore, playerScore, ballRadius).AddTo(worth);
         } else {
-            for (int j = from; j <= to; ++j) worth[j] += EnemyUtility(*item.enemy, LaneX(j), along, score, ballRadius);
+            // As EnemyUtility works it out, lane by lane.
+            const MovingThing& e = *item.enemy;
+            const F4 side = Splat(e.side), touch = Splat(e.radius + ballRadius + kEnemyMargin);
+            const float w = Weight(e.along - along);
+            const F4 hit = Splat((score <= kEnemyCost ? -500.f : -60.f) * w);
+            const bool eats = e.score <= score;
+            AddRow(worth, [&](F4 x) {
+                const F4 off = Abs(x - side);
+                const F4 centred = 1.f - 0.5f * off / touch;
+                return Select(off >= touch, Splat(0.f), eats ? 4.f * w * centred : hit);
+            });
         }
         nextAlong = item.along;
     }
-    if (items.empty()) std::fill(worth, worth + kLanes, 0.f);
+    return PickFrom(worth, current, ReachLanes(nextAlong - along));
+}
 
+LaneChoice LanePlanner::PickFrom(const float* worth, float current, int reach) {
     // Where to be at the first thing, among the lanes the ball can reach by then: those within
     // `room` of `current`, looked for from a lane short of either end of the room.
-    const float room = std::max(ReachLanes(nextAlong - along), 1) * kLaneStep + 1e-4f;
+    const float room = std::max(reach, 1) * kLaneStep + 1e-4f;
     int lo = 0, hi = kLanes - 1;
     if (std::abs(current) < 2.f * kSideRange) {  // (else every lane is looked at)
         lo = std::max(LaneAt(current - room) - 1, 0);
         hi = std::min(LaneAt(current + room) + 1, kLanes - 1);
     }
-    static_assert(2 * kSpreadLanes <= std::tuple_size_v<Row>, "room for the lanes' distances and utilities");
-    float* distance = spare - kRowRoom;  // the other row, whole
-    float* utility = distance + kSpreadLanes;
-    LaneUtilities(worth, current, distance, utility);
-    LaneChoice best{current, -std::numeric_limits<float>::infinity()};
-    for (int j = lo; j <= hi; ++j)
-        if (!(distance[j] > room) && utility[j] > best.utility) best = {LaneX(j), utility[j]};
-    if (!std::isfinite(best.utility)) best = {std::clamp(current, -kSideRange, kSideRange), 0.f};
-    return best;
+    return Pick(worth, current, room, lo, hi);
 }
 
 void TrackCursor::Update(const pf::Vec3& point) {

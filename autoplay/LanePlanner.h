@@ -76,14 +76,21 @@ private:
         float along;
         const TrackThing* thing;     // or
         const MovingThing* enemy;
-        float Side() const { return thing ? thing->side : enemy->side; }
-        // How far across from its side it can touch a ball of `ballRadius`.
-        float Reach(float ballRadius) const;
     };
     mutable std::vector<WindowItem> scratch_;  // Choose's window, kept to spare allocations
+    // The choice among lanes all worth nothing, for the `current` and lane `reach` it was made for.
+    struct EmptyChoice {
+        bool known = false;
+        float current = 0.f;
+        int reach = 0;
+        LaneChoice choice;
+    };
+    mutable EmptyChoice empty_;
+    // The choice among the lanes of `worth` the ball can reach from `current`.
+    static LaneChoice PickFrom(const float* worth, float current, int reach);
     // Choose's two rows of lane worths, each with room on both sides for the lanes a spreading
-    // step reads past the ends (see Spread in LanePlanner.cpp).
-    static constexpr int kRowRoom = 27;
+    // step reads past the ends (see Spread in LanePlanner.cpp), in whole words of four.
+    static constexpr int kRowRoom = 28;
     using Row = std::array<float, kRowRoom + kLanes + kRowRoom>;
     mutable std::array<Row, 2> rows_{};
 };

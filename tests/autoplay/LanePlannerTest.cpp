@@ -3,7 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <iterator>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -26,6 +33,8 @@ PlusMinusMultipleDivideData Gate(ScoreHandleType left, int l, ScoreHandleType ri
 }
 
 constexpr float kBallRadius = 0.65f;
+
+bool SameBits(float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 TEST(LanePlanner, SteersForWhatLiesAhead) {
     using T = MapObjectType;
@@ -77,6 +86,97 @@ TEST(LanePlanner, EnemyBallsAreEatenWhenSmallerAndAvoidedWhenBigger) {
     EXPECT_NEAR(planner.Choose(0.f, 0.f, 10, 1, 0, kBallRadius, {small}).side, 1.5f, 1.3f);
     const float away = planner.Choose(0.f, 1.5f, 10, 1, 0, kBallRadius, {big}).side;
     EXPECT_GE(std::abs(away - 1.5f), 0.9f + kBallRadius + 0.2f);
+}
+
+// The look-ahead written out plainly: every lane of every row, each lane's best within reach
+// found by looking at every lane in reach, and every lane weighed for the pick.
+constexpr float kMoveCost = 0.02f;  // what leaving the current side costs per unit across
+
+LaneChoice PlainChoose(const LanePlanner& planner, float along, float current, int score, int startScore, int playerScore,
+                       float ballRadius, const std::vector<MovingThing>& enemies) {
+    using P = LanePlanner;
+    struct Item {
+        float along;
+        const TrackThing* thing;
+        const MovingThing* enemy;
+    };
+    std::vector<Item> items;
+    for (const TrackThing& t : planner.Things())
+        if (t.along >= along - P::kLookBehind && t.along < along + P::kLookAhead) items.push_back({t.along, &t, nullptr});
+    for (const MovingThing& e : enemies)
+        if (e.along >= along - P::kLookBehind && e.along <= along + P::kLookAhead) items.push_back({e.along, nullptr, &e});
+    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.along < b.along; });
+    const auto reachLanes = [](float gap) { return int(std::max(0.f, gap) * P::kSideReachPerUnit / P::kLaneStep); };
+    const auto laneX = [](int j) { return -P::kSideRange + P::kLaneStep * float(j); };
+    std::vector<float> worth(size_t(P::kLanes), 0.f);
+    float nextAlong = along + P::kLookAhead;
+    for (size_t i = items.size(); i-- > 0;) {
+        const int r = reachLanes(nextAlong - items[i].along);
+        std::vector<float> spread(worth.size());
+        for (int j = 0; j < P::kLanes; ++j) {
+            float best = worth[size_t(j)];
+            for (int k = std::max(0, j - r); k <= std::min(P::kLanes - 1, j + r); ++k) best = std::max(best, worth[size_t(k)]);
+            spread[size_t(j)] = best;
+        }
+        worth = spread;
+        for (int j = 0; j < P::kLanes; ++j)
+            worth[size_t(j)] += items[i].thing
+                                    ? P::ThingUtility(*items[i].thing, laneX(j), along, score, startScore, playerScore, ballRadius)
+                                    : P::EnemyUtility(*items[i].enemy, laneX(j), along, score, ballRadius);
+        nextAlong = items[i].along;
+    }
+    const float room = float(std::max(reachLanes(nextAlong - along), 1)) * P::kLaneStep + 1e-4f;
+    LaneChoice best{current, -std::numeric_limits<float>::infinity()};
+    for (int j = 0; j < P::kLanes; ++j) {
+        const float distance = std::abs(laneX(j) - current);
+        const float u = worth[size_t(j)] - kMoveCost * distance;
+        if (!(distance > room) && u > best.utility) best = {laneX(j), u};
+    }
+    if (!std::isfinite(best.utility)) best = {std::clamp(current, -P::kSideRange, P::kSideRange), 0.f};
+    return best;
+}
+
+TEST(LanePlanner, ChoosesWhatThePlainLookAheadChooses) {
+    using T = MapObjectType;
+    using S = ScoreHandleType;
+    const T pieces[] = {T::Orb_blue, T::Orb_yellow, T::Orb_Red, T::xanh_do_vang, T::tru_can_static, T::Chuy_gai, T::Bumper};
+    const S ops[] = {S::Plus, S::Minus, S::Multiple, S::Divide};
+    for (const unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        std::uniform_real_distribution<float> u(0.f, 1.f);
+        // Crowded stretches, bare ones (the window often holds nothing) and things side by side.
+        MapRecord map;
+        for (float z = 5.f; z < 290.f; z += u(rng) < 0.15f ? 40.f * u(rng) : 3.f * u(rng)) {
+            if (u(rng) < 0.15f) {
+                map.plusMinusMultipleDivideList.push_back(Gate(ops[rng() % 4], int(rng() % 12), ops[rng() % 4], int(rng() % 12), z));
+            } else {
+                const float x = u(rng) < 0.2f ? 0.15f * float(int(rng() % 39) - 19) : -3.2f + 6.4f * u(rng);
+                map.mapObjectDatas.push_back(Piece(pieces[rng() % std::size(pieces)], x, z));
+            }
+        }
+        const LanePlanner planner(map, Straight());
+        // A run: the side chosen is the next call's current, as the bot steers; now and then
+        // enemy balls about, a score that changes, a side far off the road.
+        float current = 0.f;
+        int score = 1 + int(rng() % 30);
+        for (float along = 0.f; along < 285.f; along += 0.05f + 0.4f * u(rng)) {
+            std::vector<MovingThing> enemies;
+            if (u(rng) < 0.3f)
+                for (int k = int(rng() % 4); k-- > 0;)
+                    enemies.push_back({along - 2.f + 34.f * u(rng), -3.f + 6.f * u(rng), 0.4f + 0.6f * u(rng), int(rng() % 40)});
+            if (u(rng) < 0.05f) score = int(rng() % 60);
+            if (u(rng) < 0.03f) current = u(rng) < 0.3f ? 7.f : u(rng) < 0.5f ? 14.f + 8.f * u(rng) : -3.1f * u(rng);
+            const int startScore = 1 + int(rng() % 4), playerScore = int(rng() % 3);
+            const float radius = 0.5f + 0.3f * u(rng);
+            const LaneChoice want = PlainChoose(planner, along, current, score, startScore, playerScore, radius, enemies);
+            const LaneChoice got = planner.Choose(along, current, score, startScore, playerScore, radius, enemies);
+            ASSERT_TRUE(SameBits(want.side, got.side) && want.utility == got.utility)
+                << "at " << along << " from " << current << ": " << want.side << " (" << want.utility << ") vs " << got.side
+                << " (" << got.utility << ")";
+            current = got.side;
+        }
+    }
 }
 
 TEST(LanePlanner, GateOutcomesFollowTheGateRules) {
