@@ -96,7 +96,9 @@ void AutoplayDirector::OnLateUpdate() {
     if (running->isEndGame || frames > kMaxFramesPerLevel) {
         if (frames > kMaxFramesPerLevel) pf::Log::Warning("autoplay: the run did not end in time; counted as lost");
         Finish(*player, false);
-    } else if (PlayerBonusState* bonus = PlayerBonusState::Of(*player); bonus && player->currentState == bonus) {
+    } else if (PlayerBonusState* bonus = player->bonusState && player->currentState == player->bonusState.get()
+                                             ? PlayerBonusState::Of(*player)  // (a cast: asked only in the ending)
+                                             : nullptr) {
         PlayEnding(*player, *bonus);
     } else if (!player->IsRunning()) {
         Finish(*player, true);
@@ -143,7 +145,8 @@ void AutoplayDirector::Steer(PlayerCon& player) {
 
     // Where the run is, in the map's frame.
     const pf::Transform* mapFrame = map->GetTransform();
-    cursor_.Update(mapFrame->InverseTransformPoint(player.transform->Position()));
+    const pf::Vec3 here = player.transform->Position();
+    cursor_.Update(mapFrame->InverseTransformPoint(here));
     const float along = cursor_.Along();
 
     float target = 0.f;  // on a sub-road (its own narrow frame) the centre is the safe place
@@ -153,7 +156,7 @@ void AutoplayDirector::Steer(PlayerCon& player) {
         if (const std::optional<float> section = sections_.Side(along)) {
             lane_ = *section;
         } else {
-            FindEnemies(*map, player.transform->Position());
+            FindEnemies(*map, here);
             const int playerScore = PlayerCon::Data().playerScore;
             lane_ = planner_.Choose(along, lane_, ball->Score, ball->StartScore(), playerScore, BallRadius(*ball), enemies_).side;
         }

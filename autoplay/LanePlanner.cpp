@@ -318,12 +318,15 @@ LaneChoice LanePlanner::Choose(float along, float current, int score, int startS
     // Nothing ahead: every lane is worth nothing, so the choice depends on `current` and the
     // room only (and is asked for again and again while the run goes on alone).
     if (items.empty()) {
-        const int reach = ReachLanes(nextAlong - along);
+        // (A room of 2 · kLanes lanes or more takes in every lane from a side near the road, so
+        // the choice no longer depends on it: the look-ahead's gap rounds to 99 or 100 lanes.)
+        int reach = ReachLanes(nextAlong - along);
+        if (std::abs(current) < 2.f * kSideRange && reach >= 2 * kLanes) reach = -1;
         if (empty_.known && empty_.reach == reach && std::bit_cast<uint32_t>(empty_.current) == std::bit_cast<uint32_t>(current))
             return empty_.choice;
         float* worth = rows_[0].data() + kRowRoom;
         FillRow(worth, kSpreadLanes, 0.f);
-        empty_ = {true, current, reach, PickFrom(worth, current, reach)};
+        empty_ = {true, current, reach, PickFrom(worth, current, ReachLanes(nextAlong - along))};
         return empty_.choice;
     }
     std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.along < b.along; });
