@@ -124,10 +124,11 @@ void AutoplayDirector::TryStart(PlayerCon& player) {
     if (plannedMap_.Get() != map || plannedStartScore_ != startScore) {
         planner_ = map->record ? LanePlanner(*map->record, map->Track()) : LanePlanner();
         sections_ = map->record ? SectionPlanner(*map->record, map->Track(), startScore) : SectionPlanner();
+        startCursor_ = TrackCursor(&map->Track());
         plannedMap_ = map;
         plannedStartScore_ = startScore;
     }
-    cursor_ = TrackCursor(&map->Track());
+    cursor_ = startCursor_;  // at the track's start, on the index made once for the map
     lane_ = 0.f;
     player_ = &player;
     startFrame_ = pf::Time().frameCount;

@@ -86,6 +86,7 @@ private:
     SectionPlanner sections_;
     pf::Ref<const MapInstance> plannedMap_;  // the map the plans were made for
     int plannedStartScore_ = 0;
+    TrackCursor startCursor_;  // the plans' cursor before its first step
     TrackCursor cursor_;
     std::vector<MovingThing> enemies_;
     AutoplayResult current_;
