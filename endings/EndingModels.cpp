@@ -139,6 +139,8 @@ BreakBlock* Block(bool tall) {
     block->isBigger = tall;
     const float h = tall ? kTallHeight : kBlockHeight;
     Trigger(go, Vec3(0.f, 0.5f * h, 0.f), Vec3(kBlockWidth, h, kBlockDepth));
+    // The body and the number only show: a run nobody watches goes without.
+    if (pf::App::SkipsUnseenWork()) return block;
     // Tall blocks colour their own material; normal ones share the wall's (the builder sets it).
     auto material = pf::Material::Create(Vec4(1.f));
     material->gloss = 0.4f;
@@ -173,8 +175,11 @@ constexpr float kEmojiHeight = 2.6f;
 constexpr float kSpinPivot = 1.f;  // the cat's middle: its flips turn about it, not about its feet
 constexpr float kFaceFront = -0.2f;
 
+// Each face's root is shown, hidden and moved by the creature; what it holds only shows, so a run
+// nobody watches builds the roots alone.
 GameObject* Face(Transform* parent, const char* name) {
     GameObject* go = GameObject::Create(name, parent);
+    if (pf::App::SkipsUnseenWork()) return go;
     Part(go->GetTransform(), "Disc", Sphere(), Solid(kEmoji, 0.15f), Vec3(0.f), Vec3(0.95f, 0.95f, 0.4f));
     return go;
 }
@@ -185,6 +190,7 @@ void Eyes(Transform* face, const Vec3& size, float y) {
 
 GameObject* CalmFace(Transform* parent) {
     GameObject* go = Face(parent, "Calm");
+    if (pf::App::SkipsUnseenWork()) return go;
     Transform* f = go->GetTransform();
     Eyes(f, Vec3(0.1f, 0.16f, 0.06f), 0.1f);
     // A smile: a flat bar with its ends turned up.
@@ -197,6 +203,7 @@ GameObject* CalmFace(Transform* parent) {
 
 GameObject* ScaredFace(Transform* parent) {
     GameObject* go = Face(parent, "Scared");
+    if (pf::App::SkipsUnseenWork()) return go;
     Transform* f = go->GetTransform();
     for (const float side : {-1.f, 1.f}) {
         Part(f, "EyeWhite", Sphere(), Solid(kRail), Vec3(side * 0.19f, 0.12f, kFaceFront + 0.02f), Vec3(0.2f, 0.24f, 0.05f));
@@ -210,6 +217,7 @@ GameObject* ScaredFace(Transform* parent) {
 
 GameObject* HitFace(Transform* parent) {
     GameObject* go = Face(parent, "Hit");
+    if (pf::App::SkipsUnseenWork()) return go;
     Transform* f = go->GetTransform();
     // Crossed-out eyes and a wavy mouth.
     for (const float side : {-1.f, 1.f})

@@ -1,5 +1,6 @@
 #include "runner/GateLook.h"
 
+#include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Material.h"
@@ -29,6 +30,7 @@ GateHalfLook Half(pf::Transform* parent, const char* name, float x, ScoreHandleT
     const Color tint = IsGoodOperation(type) ? kGood : kBad;
     half.glass = pf::GameObject::Create(name, parent);
     half.glass->GetTransform()->SetLocalPosition(Vec3(x, 0.f, 0.f));
+    if (pf::App::SkipsUnseenWork()) return half;  // the pane and its label only show
     auto material = OwnGlass(Color(Vec3(tint), kGlassAlpha));
     pf::GameObject* pane = Part(half.glass->GetTransform(), "Pane", Box(), material, Vec3(0.f, kHeight * 0.5f, 0.f),
                                 Vec3(kHalfWidth - 0.1f, kHeight, 0.12f));
@@ -69,8 +71,10 @@ ArithmeticGateLook BuildArithmeticGateLook(pf::Transform* parent, const PlusMinu
     Place(t, gate.position, gate.rotation, gate.localScale);
     look.left = Half(t, "Left", -kHalfWidth * 0.5f, gate.leftType, GateOperand(gate.leftType, gate.leftScore, playerScore));
     look.right = Half(t, "Right", kHalfWidth * 0.5f, gate.rightType, GateOperand(gate.rightType, gate.rightScore, playerScore));
-    for (const float x : {-kHalfWidth - 0.1f, 0.f, kHalfWidth + 0.1f})
-        Part(t, "Post", Box(), Solid(kHazardWhite), Vec3(x, kHeight * 0.5f, 0.f), Vec3(0.16f, kHeight + 0.2f, 0.2f));
+    // The posts only show, like each half's pane and label: a run nobody watches goes without.
+    if (!pf::App::SkipsUnseenWork())
+        for (const float x : {-kHalfWidth - 0.1f, 0.f, kHalfWidth + 0.1f})
+            Part(t, "Post", Box(), Solid(kHazardWhite), Vec3(x, kHeight * 0.5f, 0.f), Vec3(0.16f, kHeight + 0.2f, 0.2f));
     // One volume across both halves: the ball's side position picks the half.
     auto* hit = look.root->AddComponent<pf::BoxCollider>(Vec3(2.f * kHalfWidth, kHeight, 0.4f));
     hit->SetCenter(Vec3(0.f, kHeight * 0.5f, 0.f));
