@@ -357,6 +357,13 @@ GameObject* Chest() {
 }
 
 GameObject* BlackCat() {
+    // Nothing reads the cat's figure or its pose (its moves fire no events), so a run nobody
+    // watches carries an empty frame in its place.
+    if (pf::App::SkipsUnseenWork()) {
+        GameObject* frame = GameObject::Create("BlackCat");
+        frame->GetTransform()->SetLocalScale(Vec3(1.3f));
+        return frame;
+    }
     static const CharacterLook look{"", Color(0.12f, 0.12f, 0.14f, 1.f), Color(1.f, 0.85f, 0.2f, 1.f), ""};
     GameObject* cat = BuildPlainRider(&look);
     cat->SetName("BlackCat");
