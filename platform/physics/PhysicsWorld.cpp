@@ -8,7 +8,6 @@
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace pf {
 namespace {
@@ -633,6 +632,7 @@ void PhysicsWorld::ListCollidersBelow(GameObject& go) {
 void PhysicsWorld::RemoveBody(Rigidbody& rb, Leave how) {
     BodyEntry* b = rb.entry_;
     if (!Owns(b)) return;
+    ResolveSpin(*state_, *b);
     rb.velocity_ = FromBt(b->body->getLinearVelocity());
     rb.angularVelocity_ = FromBt(b->body->getAngularVelocity());
     // Its colliders turn static or move to a body further up, at the next sync.
@@ -700,6 +700,7 @@ void PhysicsWorld::RebuildCompound(BodyEntry& b) {
 void PhysicsWorld::ApplyBodySettings(BodyEntry& b) {
     const Rigidbody& rb = *b.rigidbody;
     btRigidBody& body = *b.body;
+    if (!rb.kinematic_) ResolveSpin(*state_, b);  // a body turned dynamic starts with its velocities
     // Bullet sorts bodies into static/kinematic/dynamic lists and filter groups on insertion.
     if (body.isInWorld()) state_->dynamics.removeRigidBody(&body);
     int flags = body.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
@@ -781,6 +782,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
     bool dynamic = false;
     for (const auto& b : state_->bodies) dynamic = dynamic || (!b->rigidbody->kinematic_ && b->body->isInWorld());
     if (dynamic) {
+        for (const auto& b : state_->bodies) ResolveSpin(*state_, *b);  // before Bullet saves them anew
         state_->dynamics.stepSimulation(btScalar(dt), 0);
     } else {
         for (const auto& b : state_->bodies) {
@@ -795,28 +797,30 @@ void PhysicsWorld::PhysicsStep(float dt) {
     DeliverEvents();
 }
 
-namespace {
-
-bool Same(const btTransform& a, const btTransform& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-bool Same(const btVector3& a, const btVector3& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
-}  // namespace
-
 void PhysicsWorld::SaveKinematicState(BodyEntry& b, btScalar dt) {
+    // What btRigidBody::saveKinematicState does, with its angular half left for ResolveSpin: the
+    // linear velocity (read every step) is its own expression, (to - from) / dt, term for term.
     btRigidBody& body = *b.body;
-    const btTransform& pose = body.getWorldTransform();
-    if (b.resting && b.restStep == dt && Same(pose, b.restPose) && Same(body.getInterpolationWorldTransform(), b.restPose) &&
-        Same(body.getLinearVelocity(), b.restLinear) && Same(body.getAngularVelocity(), b.restAngular) &&
-        Same(body.getInterpolationLinearVelocity(), b.restLinear) &&
-        Same(body.getInterpolationAngularVelocity(), b.restAngular))
-        return;
-    b.resting = Same(pose, body.getInterpolationWorldTransform());
-    body.saveKinematicState(dt);
-    if (!b.resting) return;
-    b.restStep = dt;
-    b.restPose = pose;
-    b.restLinear = body.getLinearVelocity();
-    b.restAngular = body.getAngularVelocity();
+    const btTransform& to = body.getWorldTransform();
+    b.spinFrom = body.getInterpolationWorldTransform();
+    b.spinTo = to;
+    b.spinStep = dt;
+    b.spinDue = true;
+    const btVector3 linear = (to.getOrigin() - b.spinFrom.getOrigin()) / dt;
+    body.setLinearVelocity(linear);
+    body.setInterpolationLinearVelocity(linear);
+    body.setInterpolationWorldTransform(to);
+}
+
+void PhysicsWorld::ResolveSpin(WorldState& s, BodyEntry& b) {
+    if (!b.spinDue) return;
+    b.spinDue = false;
+    btRigidBody& scratch = s.spinScratch;
+    scratch.setInterpolationWorldTransform(b.spinFrom);
+    scratch.setWorldTransform(b.spinTo);
+    scratch.saveKinematicState(b.spinStep);
+    b.body->setAngularVelocity(scratch.getAngularVelocity());
+    b.body->setInterpolationAngularVelocity(scratch.getInterpolationAngularVelocity());
 }
 
 void PhysicsWorld::WriteBack() {

@@ -146,6 +146,7 @@ private:
     bool Owns(const ColliderEntry* entry) const;
     bool Owns(const BodyEntry* entry) const;
     void SaveKinematicState(BodyEntry& body, float dt);
+    static void ResolveSpin(WorldState& state, BodyEntry& body);
     void WriteBack();
     void FindTouchingPairs();
     void BalanceFixedTree();

@@ -79,7 +79,9 @@ void Rigidbody::SetConstraints(BodyConstraints constraints) {
 Vec3 Rigidbody::Velocity() const { return entry_ ? FromBt(entry_->body->getLinearVelocity()) : velocity_; }
 
 Vec3 Rigidbody::AngularVelocity() const {
-    return entry_ ? FromBt(entry_->body->getAngularVelocity()) : angularVelocity_;
+    if (!entry_) return angularVelocity_;
+    PhysicsWorld::ResolveSpin(*entry_->world->state_, *entry_);
+    return FromBt(entry_->body->getAngularVelocity());
 }
 
 void Rigidbody::SetVelocity(const Vec3& velocity) {
@@ -94,6 +96,7 @@ void Rigidbody::SetAngularVelocity(const Vec3& velocity) {
     if (!CheckFinite(*this, velocity, "angular velocity")) return;
     angularVelocity_ = velocity;
     if (!entry_) return;
+    PhysicsWorld::ResolveSpin(*entry_->world->state_, *entry_);  // the move's own stays the interpolated one
     entry_->body->setAngularVelocity(ToBt(velocity));
     entry_->body->activate(true);
 }

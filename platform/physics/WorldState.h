@@ -86,12 +86,12 @@ struct BodyEntry final : TransformWatcher {
     btVector3 movePosition{0, 0, 0};
     btQuaternion moveRotation = btQuaternion::getIdentity();
     Vec3 stepVelocity{0.f};            // linear velocity as the step's contacts met
-    // A kinematic body saved standing still (its pose and last pose both `restPose`, for steps of
-    // `restStep`) is left as it is while nothing changed: saving it again gives the same values.
-    bool resting = false;
-    btScalar restStep = 0;
-    btTransform restPose;
-    btVector3 restLinear, restAngular;
+    // A kinematic body's turn rate from a step without dynamic bodies is worked out when someone
+    // asks for it (few do): until then it waits as the move it comes from, `spinFrom` to `spinTo`
+    // over `spinStep`, and the body's angular velocities are stale.
+    bool spinDue = false;
+    btScalar spinStep = 0;
+    btTransform spinFrom, spinTo;
 };
 
 // A pair of touching colliders; `lo` has the smaller registration order.
@@ -151,6 +151,8 @@ struct WorldState {
     btDbvtBroadphase contactBroadphase;
     btCollisionWorld contacts{&contactDispatcher, &contactBroadphase, &contactConfig};
     btEmptyShape emptyShape;  // a body with no solid collider
+    // Works out a kinematic body's velocities from a saved move with Bullet's own code.
+    btRigidBody spinScratch{btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &emptyShape)};
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders;
     std::vector<std::unique_ptr<BodyEntry>> bodies;

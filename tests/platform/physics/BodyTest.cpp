@@ -1,6 +1,10 @@
 // Bodies under the simulation: gravity, resting on a mesh floor, rolling, kinematic switches.
 #include "PhysicsFixture.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
+
 namespace pf::test {
 namespace {
 
@@ -188,6 +192,47 @@ TEST_F(PhysicsTest, KinematicBodiesReportTheirSpeedWithOrWithoutDynamicBodies) {
     EXPECT_NEAR(kin->Velocity().z, -alone.z, 1e-4f);
     RunSteps(1);
     EXPECT_NEAR(glm::length(kin->Velocity()), 0.f, 1e-4f);
+}
+
+// Without dynamic bodies the world's step is left out and a kinematic body's turn rate is worked
+// out only when read: its velocities are still Bullet's own to the bit, read or not, moving,
+// turning or standing.
+TEST_F(PhysicsTest, KinematicVelocitiesMatchTheSteppedWorldsToTheBit) {
+    world.SetGravity(Vec3(0.f));
+    const auto run = [&](bool withDynamicBody) {
+        GameObject* crate = nullptr;
+        if (withDynamicBody) {
+            crate = Make("Crate", Vec3(50.f, 0.f, 0.f));
+            crate->AddComponent<BoxCollider>(Vec3(1.f));
+            Body(crate, false);
+        }
+        GameObject* runner = Make("Runner", Vec3(0.f));
+        runner->AddComponent<SphereCollider>(0.5f)->SetTrigger(true);
+        Rigidbody* kin = Body(runner, true);
+        std::vector<std::array<uint32_t, 3>> seen;
+        const auto note = [&](const Vec3& v) { seen.push_back(std::bit_cast<std::array<uint32_t, 3>>(v)); };
+        for (int i = 0; i < 14; ++i) {
+            Transform* t = runner->GetTransform();
+            if (i != 6 && i != 7)
+                t->SetPositionAndRotation(t->Position() + Vec3(0.03f * float(i), 0.f, 0.1f),
+                                          t->Rotation() * EulerToQuat(Vec3(0.f, 7.f * float(i % 4), 1.5f)));
+            RunSteps(1);
+            if (i % 3 == 1) continue;  // unread steps
+            note(kin->Velocity());
+            note(kin->AngularVelocity());
+        }
+        Destroy(runner);
+        if (crate) Destroy(crate);
+        RunSteps(1);
+        return seen;
+    };
+    const auto alone = run(false);
+    const auto stepped = run(true);
+    ASSERT_EQ(alone.size(), stepped.size());
+    for (size_t k = 0; k < alone.size(); ++k) EXPECT_EQ(alone[k], stepped[k]) << "reading " << k;
+    bool turned = false;
+    for (size_t k = 1; k < alone.size(); k += 2) turned = turned || alone[k] != std::array<uint32_t, 3>{};
+    EXPECT_TRUE(turned);
 }
 
 }  // namespace
