@@ -515,7 +515,7 @@ bool PhysicsWorld::ResizeInPlace(ColliderEntry& e, ShapeBuild& shape) {
         }
     }
     e.placing = ++state_->nextPlacing;
-    state_->contacts.updateSingleAabb(&e.contact);
+    UpdateContactBox(e);
     return true;
 }
 
@@ -577,7 +577,42 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e) {
         }
     }
     e.contact.setWorldTransform(world);
-    state_->contacts.updateSingleAabb(&e.contact);
+    UpdateContactBox(e);
+}
+
+// Bullet files a moving proxy anew (and looks for new pairs) only when its box leaves the leaf it
+// sits in, which reaches ahead of it; inside the leaf its update only stores the box and keeps the
+// proxy among the moving ones. That case is done here, without the call. The contact world's tree
+// and stage lists are read by nothing but its own pair search, whose pairs follow the boxes.
+void PhysicsWorld::UpdateContactBox(ColliderEntry& e) {
+    btCollisionObject& o = e.contact;
+    btDbvtBroadphase& bp = state_->contactBroadphase;
+    auto* proxy = static_cast<btDbvtProxy*>(o.getBroadphaseHandle());
+    if (proxy && proxy->stage != btDbvtBroadphase::STAGECOUNT) {
+        btVector3 lo, hi;
+        o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+        const btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+        lo -= reach;  // as btCollisionWorld::updateSingleAabb widens it
+        hi += reach;
+        if (proxy->leaf->volume.Contain(btDbvtVolume::FromMM(lo, hi))) {
+            proxy->m_aabbMin = lo;
+            proxy->m_aabbMax = hi;
+            if (proxy->stage != bp.m_stageCurrent) {  // to the front of the current stage, as Bullet does
+                btDbvtProxy*& from = bp.m_stageRoots[proxy->stage];
+                if (proxy->links[0]) proxy->links[0]->links[1] = proxy->links[1];
+                else from = proxy->links[1];
+                if (proxy->links[1]) proxy->links[1]->links[0] = proxy->links[0];
+                btDbvtProxy*& to = bp.m_stageRoots[bp.m_stageCurrent];
+                proxy->links[0] = nullptr;
+                proxy->links[1] = to;
+                if (to) to->links[0] = proxy;
+                to = proxy;
+                proxy->stage = bp.m_stageCurrent;
+            }
+            return;
+        }
+    }
+    state_->contacts.updateSingleAabb(&o);
 }
 
 void ColliderEntry::OnTransformChanged(Transform&) { world->ColliderMoved(*this); }
@@ -844,7 +879,7 @@ void PhysicsWorld::WriteBack() {
                 e->localToBodyDue = false;
             }
             e->contact.setWorldTransform(pose * e->localToBody);
-            s.contacts.updateSingleAabb(&e->contact);
+            UpdateContactBox(*e);
         }
     }
     s.writingBack = false;

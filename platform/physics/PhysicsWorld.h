@@ -141,7 +141,7 @@ private:
     bool ResizeInPlace(ColliderEntry& entry, ShapeBuild& shape);
     void RebuildCompound(BodyEntry& body);
     void ApplyBodySettings(BodyEntry& body);
-    void PlaceContact(ColliderEntry& entry);
+    void UpdateContactBox(ColliderEntry& entry);
     void WakeBodiesTouching(const ColliderEntry& entry);
     bool Owns(const ColliderEntry* entry) const;
     bool Owns(const BodyEntry* entry) const;
