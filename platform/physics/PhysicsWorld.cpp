@@ -460,7 +460,7 @@ void PhysicsWorld::Attach(ColliderEntry& e, BodyEntry* body) {
     e.contact.setWorldTransform(world);
     if (body) {
         e.body = body;
-        e.localToBody = PoseOf(*body->rigidbody->GetTransform()).inverse() * world;
+        e.localToBody = TransformPose(*body).inverse() * world;
         e.localToBodyDue = false;
         e.contact.setCollisionFlags(0);
         auto at = std::lower_bound(body->colliders.begin(), body->colliders.end(), &e,
@@ -506,7 +506,7 @@ bool PhysicsWorld::ResizeInPlace(ColliderEntry& e, ShapeBuild& shape) {
     e.contact.setWorldTransform(world);
     std::swap(e.shape, shape);  // the old one goes with `shape`, out of every world now
     if (BodyEntry* b = e.body) {
-        e.localToBody = PoseOf(*b->rigidbody->GetTransform()).inverse() * world;
+        e.localToBody = TransformPose(*b).inverse() * world;
         e.localToBodyDue = false;
         // Its body is rebuilt as after taking the collider out and back: same Bullet calls.
         if (!b->compoundDirty) {
@@ -563,10 +563,10 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e) {
     const btTransform world = ColliderPose(c);
     if (BodyEntry* b = e.body) {
         if (c.IsTrigger()) {  // never part of the body's shape
-            e.bodyPoseAtSync = PoseOf(*b->rigidbody->GetTransform());
+            e.bodyPoseAtSync = TransformPose(*b);
             e.localToBodyDue = true;
         } else {
-            e.localToBody = PoseOf(*b->rigidbody->GetTransform()).inverse() * world;
+            e.localToBody = TransformPose(*b).inverse() * world;
             if (!b->compoundDirty && e.childIndex >= 0) b->compound->updateChildTransform(e.childIndex, e.localToBody, true);
         }
     } else {
@@ -706,6 +706,7 @@ void PhysicsWorld::SyncBody(BodyEntry& b) {
     const btTransform pose = PoseOf(*b.rigidbody->GetTransform());
     btRigidBody& body = *b.body;
     body.setWorldTransform(pose);
+    b.poseSyncPass = state_->syncPass;
     // A kinematic body keeps its last pose as the interpolation start: Bullet derives its
     // velocity from the move. A dynamic one is placed.
     if (!b.rigidbody->kinematic_) {
@@ -713,6 +714,12 @@ void PhysicsWorld::SyncBody(BodyEntry& b) {
         body.activate(true);
     }
     state_->dynamics.updateSingleAabb(&body);
+}
+
+btTransform PhysicsWorld::TransformPose(const BodyEntry& b) const {
+    // Synced in this pass, the body holds just that pose: the transform has not moved since.
+    if (b.poseSyncPass == state_->syncPass) return b.body->getWorldTransform();
+    return PoseOf(*b.rigidbody->GetTransform());
 }
 
 void PhysicsWorld::RebuildCompound(BodyEntry& b) {
@@ -781,6 +788,7 @@ void PhysicsWorld::ApplyBodySettings(BodyEntry& b) {
 
 void PhysicsWorld::SyncTransforms() {
     WorldState& s = *state_;
+    ++s.syncPass;
     // Bodies first: colliders measure their offsets against their body's pose.
     for (size_t i = 0; i < s.dirtyBodies.size(); ++i) SyncBody(*s.dirtyBodies[i]);
     s.dirtyBodies.clear();
@@ -1037,7 +1045,7 @@ void PhysicsWorld::Deliver(const PendingEvent& event, bool sideA) {
         if (!go || go->IsDestroyPending()) continue;
         list.clear();
         for (const auto& comp : go->Components())
-            if (auto* b = dynamic_cast<Behaviour*>(comp.get())) list.emplace_back(b);
+            if (Behaviour* b = comp->AsBehaviour()) list.emplace_back(b);
         for (const Ref<Behaviour>& ref : list) {
             Behaviour* b = ref.Get();
             Collider* other = otherRef.Get();

@@ -32,6 +32,7 @@
 #include <vector>
 
 class btCollisionObject;
+class btTransform;
 
 namespace pf {
 
@@ -136,6 +137,8 @@ private:
     void ListBody(BodyEntry& entry);
     void SyncCollider(ColliderEntry& entry);
     void SyncBody(BodyEntry& entry);
+    // The pose of the body's transform, in Bullet's terms.
+    btTransform TransformPose(const BodyEntry& body) const;
     void Detach(ColliderEntry& entry);
     void Attach(ColliderEntry& entry, BodyEntry* body);
     bool ResizeInPlace(ColliderEntry& entry, ShapeBuild& shape);

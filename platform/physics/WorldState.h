@@ -80,6 +80,7 @@ struct BodyEntry final : TransformWatcher {
     std::vector<ColliderEntry*> colliders;
     bool listed = false;               // in WorldState::dirtyBodies
     bool poseDirty = false;
+    uint64_t poseSyncPass = 0;         // the SyncTransforms pass that last set its pose from the transform
     bool compoundDirty = false;        // listed in WorldState::compoundsToRebuild
     bool hasMovePosition = false;
     bool hasMoveRotation = false;
@@ -162,6 +163,7 @@ struct WorldState {
     std::vector<BodyEntry*> compoundsToRebuild;
     uint64_t nextOrder = 0;
     uint64_t nextPlacing = 0;
+    uint64_t syncPass = 0;     // SyncTransforms calls so far
     int balancedLeaves = 0;    // size of the contact broad phase's fixed tree when last rebuilt
     bool writingBack = false;  // our own pose write-back: not a move by the game
 
