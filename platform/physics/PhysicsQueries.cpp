@@ -120,7 +120,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Vec3& origin, const Vec3& 
     float length;
     if (!CheckPoint("Raycast", origin) || !CheckCast("Raycast", direction, maxDistance, unit, length)) return {};
     if (length <= 0.f) return {};
-    SyncTransforms();
+    PrepareQuery();
     const btVector3 from = ToBt(origin), to = ToBt(origin + unit * length);
     ClosestRay cb(from, to, {layerMask, triggers});
     state_->contacts.rayTest(from, to, cb);
@@ -140,7 +140,7 @@ int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float ma
     float length;
     if (!CheckPoint("RaycastAll", origin) || !CheckCast("RaycastAll", direction, maxDistance, unit, length)) return 0;
     if (length <= 0.f) return 0;
-    SyncTransforms();
+    PrepareQuery();
     const btVector3 from = ToBt(origin), to = ToBt(origin + unit * length);
     EveryRayHit cb(from, to, length, {layerMask, triggers}, hits);
     state_->contacts.rayTest(from, to, cb);
@@ -185,7 +185,7 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(const Vec3& origin, float rad
         !CheckCast("SphereCast", direction, maxDistance, unit, length))
         return {};
     if (length <= 0.f) return {};
-    SyncTransforms();
+    PrepareQuery();
     const btSphereShape sphere(radius);
     return Sweep(state_->contacts, sphere, ToBt(origin), btQuaternion::getIdentity(), unit, length, {layerMask, triggers});
 }
@@ -201,7 +201,7 @@ std::optional<RaycastHit> PhysicsWorld::BoxCast(const Vec3& center, const Vec3& 
         return {};
     }
     if (length <= 0.f) return {};
-    SyncTransforms();
+    PrepareQuery();
     const btBoxShape box(ToBt(halfExtents));
     return Sweep(state_->contacts, box, ToBt(center), Orientation(orientation), unit, length, {layerMask, triggers});
 }
@@ -215,7 +215,7 @@ std::optional<RaycastHit> PhysicsWorld::CapsuleCast(const Vec3& point1, const Ve
         !CheckSize("CapsuleCast", radius, "radius") || !CheckCast("CapsuleCast", direction, maxDistance, unit, length))
         return {};
     if (length <= 0.f) return {};
-    SyncTransforms();
+    PrepareQuery();
     const Vec3 axis = point2 - point1;
     const float straight = glm::length(axis);
     // Bullet's capsule runs along its local Y: turn Y onto the axis.
@@ -243,7 +243,7 @@ int PhysicsWorld::OverlapSphere(const Vec3& center, float radius, std::vector<Co
                                 QueryTriggers triggers) {
     results.clear();
     if (!CheckPoint("OverlapSphere", center) || !CheckSize("OverlapSphere", radius, "radius")) return 0;
-    SyncTransforms();
+    PrepareQuery();
     const btSphereShape sphere(radius);
     Overlap(state_->contacts, sphere, btTransform(btQuaternion::getIdentity(), ToBt(center)), {layerMask, triggers},
             results);
@@ -258,7 +258,7 @@ int PhysicsWorld::OverlapBox(const Vec3& center, const Vec3& halfExtents, std::v
         Log::Error("OverlapBox: halfExtents must be finite and not negative");
         return 0;
     }
-    SyncTransforms();
+    PrepareQuery();
     const btBoxShape box(ToBt(halfExtents));
     Overlap(state_->contacts, box, btTransform(Orientation(orientation), ToBt(center)), {layerMask, triggers}, results);
     return SortByOrder(results);

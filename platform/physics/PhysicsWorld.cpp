@@ -132,6 +132,13 @@ BoxAnswer BoxBoxPlain(const btCollisionObject& a, const btCollisionObject& b) {
     return p.coresOverlap ? BoxAnswer::Touching : BoxAnswer::Unsure;
 }
 
+// Whether ConvexOverlap reads a sphere of the pair by its centre only (it reads boxes whole).
+bool CentresDecide(const btCollisionShape& a, const btCollisionShape& b) {
+    const int ta = a.getShapeType(), tb = b.getShapeType();
+    return (ta == SPHERE_SHAPE_PROXYTYPE && (tb == SPHERE_SHAPE_PROXYTYPE || tb == BOX_SHAPE_PROXYTYPE)) ||
+           (tb == SPHERE_SHAPE_PROXYTYPE && ta == BOX_SHAPE_PROXYTYPE);
+}
+
 // Whether two convex objects overlap: GJK between their cores against the sum of their margins.
 // Triggers only need this answer, not Bullet's contact points (whose penetration depth costs an
 // EPA run per pair and step). Outside the exact sphere cases, box edges count as rounded by the
@@ -389,6 +396,7 @@ void PhysicsWorld::RemoveCollider(Collider& c, Leave how) {
 
     Detach(*e);
     if (e->listed) Unlist(state_->dirtyColliders, e);
+    if (e->turnListed) Unlist(state_->turnsDue, e);
     c.entry_ = nullptr;
     c.GetTransform()->RemoveWatcher(e);
     SwapRemove(state_->colliders, e->index);
@@ -458,6 +466,7 @@ void PhysicsWorld::Attach(ColliderEntry& e, BodyEntry* body) {
     const btTransform world = ColliderPose(c);
     e.contact.setCollisionShape(shape);
     e.contact.setWorldTransform(world);
+    e.turnDue = false;
     if (body) {
         e.body = body;
         e.localToBody = TransformPose(*body).inverse() * world;
@@ -504,6 +513,7 @@ bool PhysicsWorld::ResizeInPlace(ColliderEntry& e, ShapeBuild& shape) {
     const btTransform world = ColliderPose(c);
     e.contact.setCollisionShape(shape.shape.get());
     e.contact.setWorldTransform(world);
+    e.turnDue = false;
     std::swap(e.shape, shape);  // the old one goes with `shape`, out of every world now
     if (BodyEntry* b = e.body) {
         e.localToBody = TransformPose(*b).inverse() * world;
@@ -560,7 +570,12 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e) {
         Attach(e, home);
         return;
     }
+    if (c.IsTrigger() && e.contact.getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        SyncSphereTrigger(e);
+        return;
+    }
     const btTransform world = ColliderPose(c);
+    e.turnDue = false;
     if (BodyEntry* b = e.body) {
         if (c.IsTrigger()) {  // never part of the body's shape
             e.bodyPoseAtSync = TransformPose(*b);
@@ -578,6 +593,48 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e) {
     }
     e.contact.setWorldTransform(world);
     UpdateContactBox(e);
+}
+
+// A sphere trigger's box and its tests against boxes and spheres read only its centre, and most
+// steps have no other kind of test: its turn waits until one needs it (ResolveTurn), as it stands
+// then (a move lists the collider for the next sync, which comes first).
+void PhysicsWorld::SyncSphereTrigger(ColliderEntry& e) {
+    const Collider& c = *e.collider;
+    btTransform& world = e.contact.getWorldTransform();
+    world.setOrigin(ToBt(c.GetTransform()->TransformPoint(c.Center())));
+    e.turnDue = true;
+    if (!e.turnListed) {
+        e.turnListed = true;
+        state_->turnsDue.push_back(&e);
+    }
+    if (BodyEntry* b = e.body) {
+        e.bodyPoseAtSync = TransformPose(*b);
+        e.localToBodyDue = true;
+    } else {
+        WakeBodiesTouching(e);
+    }
+    UpdateContactBox(e);
+}
+
+void PhysicsWorld::ResolveTurn(ColliderEntry& e) {
+    if (!e.turnDue) return;
+    e.turnDue = false;
+    // What btTransform(rotation, origin) makes of the rotation.
+    e.contact.getWorldTransform().setBasis(btMatrix3x3(ToBt(e.collider->GetTransform()->Rotation())));
+}
+
+void PhysicsWorld::ResolveTurns() {
+    WorldState& s = *state_;
+    for (ColliderEntry* e : s.turnsDue) {
+        ResolveTurn(*e);
+        e->turnListed = false;
+    }
+    s.turnsDue.clear();
+}
+
+void PhysicsWorld::PrepareQuery() {
+    SyncTransforms();
+    ResolveTurns();
 }
 
 // Bullet files a moving proxy anew (and looks for new pairs) only when its box leaves the leaf it
@@ -868,6 +925,11 @@ void PhysicsWorld::ResolveSpin(WorldState& s, BodyEntry& b) {
 
 void PhysicsWorld::WriteBack() {
     WorldState& s = *state_;
+    bool writes = false;
+    for (const auto& b : s.bodies)
+        writes = writes || b->hasMovePosition || b->hasMoveRotation || (!b->rigidbody->kinematic_ && b->body->isActive());
+    // Turns as the colliders stood at the sync, before any body written back moves them.
+    if (writes) ResolveTurns();
     s.writingBack = true;
     for (auto& b : s.bodies) {
         const bool moved = b->hasMovePosition || b->hasMoveRotation;
@@ -887,6 +949,7 @@ void PhysicsWorld::WriteBack() {
                 e->localToBodyDue = false;
             }
             e->contact.setWorldTransform(pose * e->localToBody);
+            e->turnDue = false;
             UpdateContactBox(*e);
         }
     }
@@ -941,6 +1004,10 @@ void PhysicsWorld::FindTouchingPairs() {
         const btCollisionShape* shapeB = eb->contact.getCollisionShape();
         if (tp.trigger && (shapeA->isConvex() || shapeA->isConcave()) && (shapeB->isConvex() || shapeB->isConcave()) &&
             (shapeA->isConvex() || shapeB->isConvex())) {
+            if (!CentresDecide(*shapeA, *shapeB)) {
+                ResolveTurn(*ea);
+                ResolveTurn(*eb);
+            }
             // The sides as Bullet would order the proxies had every resize placed the collider anew.
             const btCollisionObject& first = ea->placing < eb->placing ? ea->contact : eb->contact;
             const btCollisionObject& second = ea->placing < eb->placing ? eb->contact : ea->contact;
@@ -952,6 +1019,8 @@ void PhysicsWorld::FindTouchingPairs() {
             s.found.push_back(tp);
             continue;
         }
+        ResolveTurn(*ea);
+        ResolveTurn(*eb);
         narrowPhase(pair, s.contactDispatcher, info);
         if (!pair.m_algorithm) continue;
         const btScalar limit = tp.trigger ? 0 : btScalar(kContactOffset);

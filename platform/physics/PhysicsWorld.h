@@ -145,6 +145,11 @@ private:
     void RebuildCompound(BodyEntry& body);
     void ApplyBodySettings(BodyEntry& body);
     void UpdateContactBox(ColliderEntry& entry);
+    void SyncSphereTrigger(ColliderEntry& entry);
+    void ResolveTurn(ColliderEntry& entry);
+    void ResolveTurns();
+    // Queries see every change: pending poses pushed, and every turn in place.
+    void PrepareQuery();
     void WakeBodiesTouching(const ColliderEntry& entry);
     bool Owns(const ColliderEntry* entry) const;
     bool Owns(const BodyEntry* entry) const;

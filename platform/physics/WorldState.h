@@ -58,6 +58,9 @@ struct ColliderEntry final : TransformWatcher {
     // A trigger's offset is only read when its body is moved by the simulation: until then it
     // waits as the body's pose it is to be measured against (and `contact`'s pose).
     bool localToBodyDue = false;
+    // A sphere trigger's turn in `contact` may be stale (then it waits in WorldState::turnsDue).
+    bool turnDue = false;
+    bool turnListed = false;
     btTransform bodyPoseAtSync;
     int childIndex = -1;               // in the body's compound, -1 when not a child
     // Bumped whenever `contact` would get a new broad-phase proxy (placed, or resized in place):
@@ -161,6 +164,7 @@ struct WorldState {
     std::vector<ColliderEntry*> dirtyColliders;
     std::vector<BodyEntry*> dirtyBodies;
     std::vector<BodyEntry*> compoundsToRebuild;
+    std::vector<ColliderEntry*> turnsDue;
     uint64_t nextOrder = 0;
     uint64_t nextPlacing = 0;
     uint64_t syncPass = 0;     // SyncTransforms calls so far

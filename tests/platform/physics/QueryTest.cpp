@@ -3,6 +3,10 @@
 
 #include "platform/core/Log.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
+
 namespace pf::test {
 namespace {
 
@@ -97,6 +101,34 @@ TEST_F(PhysicsTest, RaycastAllReturnsEachColliderOnceNearestFirst) {
     EXPECT_EQ(hits[2].collider->Owner()->Name(), "Ramp");
     EXPECT_NEAR(hits[2].distance, 8.f, 1e-3f);
     EXPECT_EQ(world.RaycastAll(Vec3(0.f), Vec3(0, 0, 1), 50.f, hits, kAllLayers, QueryTriggers::Ignore), 2);
+}
+
+// A sphere trigger on a turning, moving body is found by queries as it stands, to the bit: the
+// same hits as when the collider is placed anew at that pose.
+TEST_F(PhysicsTest, AQueryMeetsASphereTriggerOnATurningBodyAsItStands) {
+    GameObject* spinner = Make("Spinner", Vec3(0.f));
+    Body(spinner, true);
+    GameObject* ball = GameObject::Create("Ball", spinner->GetTransform());
+    ball->GetTransform()->SetLocalPosition(Vec3(0.3f, 0.f, 0.f));
+    SphereCollider* sphere = ball->AddComponent<SphereCollider>(0.7f);
+    sphere->SetTrigger(true);
+    for (int i = 0; i < 5; ++i) {
+        spinner->GetTransform()->Rotate(Vec3(11.f, 23.f, 7.f));
+        spinner->GetTransform()->Translate(Vec3(0.f, 0.f, 0.4f), true);
+        RunSteps(1);
+    }
+    const auto cast = [&] {
+        std::vector<RaycastHit> hits;
+        EXPECT_EQ(world.RaycastAll(Vec3(-3.f, 0.4f, 0.5f), Vec3(1.f, -0.1f, 0.45f), 20.f, hits), 1);
+        return hits.empty() ? RaycastHit{} : hits[0];
+    };
+    const RaycastHit lazy = cast();
+    sphere->SetTrigger(false);  // placed anew, whole pose and all
+    const RaycastHit placed = cast();
+    using Bits = std::array<uint32_t, 3>;
+    EXPECT_EQ(std::bit_cast<Bits>(lazy.point), std::bit_cast<Bits>(placed.point));
+    EXPECT_EQ(std::bit_cast<Bits>(lazy.normal), std::bit_cast<Bits>(placed.normal));
+    EXPECT_EQ(std::bit_cast<uint32_t>(lazy.distance), std::bit_cast<uint32_t>(placed.distance));
 }
 
 struct OverlapCase {
