@@ -18,7 +18,7 @@ PhysicsWorld* g_world = nullptr;
 constexpr btScalar kSleepLinear = 0.1f;
 constexpr btScalar kSleepAngular = 0.1f;
 // How far a moving leaf of the contact broad phase reaches ahead, in its own half sizes.
-constexpr btScalar kLeafLookAhead = 1.f;
+constexpr btScalar kLeafLookAhead = 3.f;
 
 ColliderEntry* ContactEntry(const btCollisionObject* object) {
     if (!object || object->getUserIndex() != kTagContact) return nullptr;
