@@ -510,21 +510,26 @@ bool PhysicsWorld::ResizeInPlace(ColliderEntry& e, ShapeBuild& shape) {
     // pair set follows the boxes alone), without rebuilding the proxy every step of a size tween.
     Collider& c = *e.collider;
     if (!e.placed || !c.IsTrigger() || !shape.shape || !shape.shape->isConvex()) return false;
-    const btTransform world = ColliderPose(c);
     e.contact.setCollisionShape(shape.shape.get());
+    std::swap(e.shape, shape);  // the old one goes with `shape`, out of every world now
+    e.placing = ++state_->nextPlacing;
+    BodyEntry* b = e.body;
+    // Its body is rebuilt as after taking the collider out and back: same Bullet calls.
+    if (b && !b->compoundDirty) {
+        b->compoundDirty = true;
+        state_->compoundsToRebuild.push_back(b);
+    }
+    if (e.shape.shape->getShapeType() == SPHERE_SHAPE_PROXYTYPE) {
+        SyncSphereTrigger(e);  // its offset from the body then waits too, as at any sync
+        return true;
+    }
+    const btTransform world = ColliderPose(c);
     e.contact.setWorldTransform(world);
     e.turnDue = false;
-    std::swap(e.shape, shape);  // the old one goes with `shape`, out of every world now
-    if (BodyEntry* b = e.body) {
+    if (b) {
         e.localToBody = TransformPose(*b).inverse() * world;
         e.localToBodyDue = false;
-        // Its body is rebuilt as after taking the collider out and back: same Bullet calls.
-        if (!b->compoundDirty) {
-            b->compoundDirty = true;
-            state_->compoundsToRebuild.push_back(b);
-        }
     }
-    e.placing = ++state_->nextPlacing;
     UpdateContactBox(e);
     return true;
 }
