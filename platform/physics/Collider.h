@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string>
 
+class btCollisionShape;
+
 namespace pf {
 
 class Rigidbody;
@@ -52,6 +54,9 @@ private:
     friend class PhysicsWorld;
     // The Bullet shape for the current parameters at this lossy scale (empty when degenerate).
     virtual ShapeBuild BuildShape(const Vec3& lossyScale) const = 0;
+    // Gives `shape` (one BuildShape made) what BuildShape would make at this scale, in place;
+    // false when it cannot, and a new shape is built.
+    virtual bool ResizeShape(btCollisionShape&, const Vec3& /*lossyScale*/) const { return false; }
     // Mesh colliders are static only; the world refuses to hang them on a body.
     virtual bool StaticOnly() const { return false; }
 

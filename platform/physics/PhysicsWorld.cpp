@@ -503,15 +503,21 @@ void PhysicsWorld::Attach(ColliderEntry& e, BodyEntry* body) {
     e.placed = true;
 }
 
-bool PhysicsWorld::ResizeInPlace(ColliderEntry& e, ShapeBuild& shape) {
+bool PhysicsWorld::InPlaceResizable(const ColliderEntry& e) {
+    return e.placed && e.collider->IsTrigger() && e.shape.shape && e.shape.shape->isConvex();
+}
+
+bool PhysicsWorld::ResizeInPlace(ColliderEntry& e, ShapeBuild* shape) {
     // A convex trigger's pairs are all judged by FindTouchingPairs' own overlap tests, whose sides
     // follow `placing`, not Bullet's proxies; nothing else reads its proxy. So swapping its shape
     // under the same proxy meets what taking it out and placing it anew would (the broad phase's
     // pair set follows the boxes alone), without rebuilding the proxy every step of a size tween.
     Collider& c = *e.collider;
-    if (!e.placed || !c.IsTrigger() || !shape.shape || !shape.shape->isConvex()) return false;
-    e.contact.setCollisionShape(shape.shape.get());
-    std::swap(e.shape, shape);  // the old one goes with `shape`, out of every world now
+    if (shape) {  // else the entry's own shape was resized already
+        if (!shape->shape || !InPlaceResizable(e) || !shape->shape->isConvex()) return false;
+        e.contact.setCollisionShape(shape->shape.get());
+        std::swap(e.shape, *shape);  // the old one goes with `shape`, out of every world now
+    }
     e.placing = ++state_->nextPlacing;
     BodyEntry* b = e.body;
     // Its body is rebuilt as after taking the collider out and back: same Bullet calls.
@@ -564,10 +570,14 @@ void PhysicsWorld::SyncCollider(ColliderEntry& e) {
         ShapeBuild shape;
         const bool rebuild = e.shapeDirty;
         if (rebuild) {
-            shape = c.BuildShape(scale);
             e.scale = scale;
             e.shapeDirty = false;
-            if (home == e.body && ResizeInPlace(e, shape)) return;
+            if (home == e.body && InPlaceResizable(e) && c.ResizeShape(*e.shape.shape, scale)) {
+                ResizeInPlace(e, nullptr);
+                return;
+            }
+            shape = c.BuildShape(scale);
+            if (home == e.body && ResizeInPlace(e, &shape)) return;
         }
         if (e.placed) WakeBodiesTouching(e);
         Detach(e);

@@ -141,7 +141,10 @@ private:
     btTransform TransformPose(const BodyEntry& body) const;
     void Detach(ColliderEntry& entry);
     void Attach(ColliderEntry& entry, BodyEntry* body);
-    bool ResizeInPlace(ColliderEntry& entry, ShapeBuild& shape);
+    static bool InPlaceResizable(const ColliderEntry& entry);
+    // Resizes a placed convex trigger under its proxy, to `shape` (or, null, its own shape as
+    // already resized); false when it is not such a collider.
+    bool ResizeInPlace(ColliderEntry& entry, ShapeBuild* shape);
     void RebuildCompound(BodyEntry& body);
     void ApplyBodySettings(BodyEntry& body);
     void UpdateContactBox(ColliderEntry& entry);

@@ -14,6 +14,8 @@ public:
 
 private:
     ShapeBuild BuildShape(const Vec3& lossyScale) const override;
+    bool ResizeShape(btCollisionShape& shape, const Vec3& lossyScale) const override;
+    float ScaledRadius(const Vec3& lossyScale) const;
     float radius_;
 };
 
