@@ -877,9 +877,11 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::PhysicsStep(float dt) {
     if (!(dt > 0.f)) return;
     SyncTransforms();
+    bool moves = false;
     for (auto& b : state_->bodies) {
         btRigidBody& body = *b->body;
         if (b->hasMovePosition || b->hasMoveRotation) {
+            moves = true;
             btTransform pose = body.getWorldTransform();
             if (b->hasMovePosition) pose.setOrigin(b->movePosition);
             if (b->hasMoveRotation) pose.setRotation(b->moveRotation);
@@ -906,7 +908,7 @@ void PhysicsWorld::PhysicsStep(float dt) {
                 SaveKinematicState(*b, btScalar(dt));
         }
     }
-    WriteBack();
+    WriteBack(moves || dynamic);
     FindTouchingPairs();
     QueueContactChanges();
     DeliverEvents();
@@ -938,13 +940,10 @@ void PhysicsWorld::ResolveSpin(WorldState& s, BodyEntry& b) {
     b.body->setInterpolationAngularVelocity(scratch.getInterpolationAngularVelocity());
 }
 
-void PhysicsWorld::WriteBack() {
+void PhysicsWorld::WriteBack(bool mayWrite) {
     WorldState& s = *state_;
-    bool writes = false;
-    for (const auto& b : s.bodies)
-        writes = writes || b->hasMovePosition || b->hasMoveRotation || (!b->rigidbody->kinematic_ && b->body->isActive());
     // Turns as the colliders stood at the sync, before any body written back moves them.
-    if (writes) ResolveTurns();
+    if (mayWrite) ResolveTurns();
     s.writingBack = true;
     for (auto& b : s.bodies) {
         const bool moved = b->hasMovePosition || b->hasMoveRotation;
@@ -979,6 +978,12 @@ void PhysicsWorld::BalanceFixedTree() {
     btDbvt& fixed = s.contactBroadphase.m_sets[1];
     if (fixed.m_leaves < s.balancedLeaves) s.balancedLeaves = fixed.m_leaves;
     if (fixed.m_leaves <= s.balancedLeaves + s.balancedLeaves / 4 + kBalanceSlack) return;
+    RebalanceFixedTree();
+}
+
+void PhysicsWorld::RebalanceFixedTree() {
+    WorldState& s = *state_;
+    btDbvt& fixed = s.contactBroadphase.m_sets[1];
     // Split top down to small groups: Bullet's default pairs up to 128 leaves bottom up, which
     // costs the cube of the group per group.
     fixed.optimizeTopDown(kBalanceGroup);

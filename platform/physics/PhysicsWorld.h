@@ -158,9 +158,10 @@ private:
     bool Owns(const BodyEntry* entry) const;
     void SaveKinematicState(BodyEntry& body, float dt);
     static void ResolveSpin(WorldState& state, BodyEntry& body);
-    void WriteBack();
+    void WriteBack(bool mayWrite);  // false: no body moved by MovePosition and none dynamic
     void FindTouchingPairs();
     void BalanceFixedTree();
+    void RebalanceFixedTree();
     static constexpr int kBalanceSlack = 64;  // trees this much larger than when balanced are left alone
     static constexpr int kBalanceGroup = 16;  // leaves the rebuilt tree pairs bottom up
     void QueueContactChanges();

@@ -235,5 +235,33 @@ TEST_F(PhysicsTest, KinematicVelocitiesMatchTheSteppedWorldsToTheBit) {
     EXPECT_TRUE(turned);
 }
 
+// A collider moves with the nearest body up its chain, as the chain stands: moved under a body
+// (itself or an ancestor), it joins that body; moved out again, or the body gone, it is static.
+TEST_F(PhysicsTest, AColliderFollowsTheBodyAboveItAsItsChainChanges) {
+    GameObject* carrier = Make("Carrier", Vec3(0.f));
+    Rigidbody* carrierBody = Body(carrier, true);
+    GameObject* holder = Make("Holder", Vec3(5.f, 0.f, 0.f));
+    GameObject* mid = GameObject::Create("Mid", holder->GetTransform());
+    SphereCollider* part = Sphere("Part", Vec3(5.f, 0.f, 0.f), 0.5f, true);
+    part->GetTransform()->SetParent(mid->GetTransform());
+    RunSteps(2);
+    EXPECT_EQ(part->AttachedBody(), nullptr);
+    holder->GetTransform()->SetParent(carrier->GetTransform());  // an ancestor moves under the body
+    RunSteps(1);
+    EXPECT_EQ(part->AttachedBody(), carrierBody);
+    Rigidbody* midBody = Body(mid, true);  // a nearer body comes
+    RunSteps(1);
+    EXPECT_EQ(part->AttachedBody(), midBody);
+    midBody->SetEnabled(false);
+    RunSteps(1);
+    EXPECT_EQ(part->AttachedBody(), carrierBody);
+    part->GetTransform()->SetParent(nullptr);  // out on its own
+    RunSteps(1);
+    EXPECT_EQ(part->AttachedBody(), nullptr);
+    part->GetTransform()->SetParent(carrier->GetTransform());
+    RunSteps(1);
+    EXPECT_EQ(part->AttachedBody(), carrierBody);
+}
+
 }  // namespace
 }  // namespace pf::test
