@@ -117,5 +117,6 @@ void CheckAdsReward::OnUpdate() {
     if (!icon) return;
     angle_ -= 360.f / kTurnSeconds * pf::Time().deltaTime;
     if (angle_ <= -360.f) angle_ += 360.f;
+    if (pf::App::SkipsUnseenWork()) return;  // the turn only shows
     icon->GetTransform()->SetLocalEuler(pf::Vec3(0.f, 0.f, angle_));
 }

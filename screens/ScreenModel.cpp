@@ -53,6 +53,8 @@ pf::GameObject* ScreenModel::Show(const pf::Template<pf::GameObject>& model, pf:
 }
 
 void ScreenModel::Follow() {
+    // Only the model's place on screen follows: nothing but its pixels read it.
+    if (pf::App::SkipsUnseenWork()) return;
     pf::Transform* holder = Holder();
     const CameraCon* rig = CameraCon::Ins();
     if (!holder || !frame_ || !rig || !rig->modelCam) return;

@@ -1,6 +1,7 @@
 #include "platform/services/ServiceLoop.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <mutex>
 #include <vector>
@@ -19,6 +20,7 @@ std::vector<Timed> g_timed;
 std::uint64_t g_nextId = 1;
 std::mutex g_postMutex;
 std::vector<Task> g_posted;  // guarded by g_postMutex
+std::atomic<bool> g_anyPosted{false};  // set with g_posted; most frames nothing is posted and the lock is skipped
 std::vector<std::uint64_t> g_cancelled;  // cancelled while their pump runs
 
 }  // namespace
@@ -50,13 +52,15 @@ void Cancel(std::uint64_t id) {
 void Post(Task task) {
     std::lock_guard lock(g_postMutex);
     g_posted.push_back(std::move(task));
+    g_anyPosted.store(true, std::memory_order_release);
 }
 
 void Pump() {
     std::vector<Task> posted;
-    {
+    if (g_anyPosted.load(std::memory_order_acquire)) {
         std::lock_guard lock(g_postMutex);
         posted.swap(g_posted);
+        g_anyPosted.store(false, std::memory_order_relaxed);
     }
     for (Task& t : posted)
         if (t) t();
@@ -96,6 +100,7 @@ void Clear() {
     g_cancelled.clear();
     std::lock_guard lock(g_postMutex);
     g_posted.clear();
+    g_anyPosted.store(false, std::memory_order_relaxed);
 }
 
 std::size_t PendingCount() {
