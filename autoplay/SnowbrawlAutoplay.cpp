@@ -106,13 +106,24 @@ pf::Vec3 SnowbrawlAutoplay::Goal(bool& throwNow) const {
     const SnowSpawner* spawner = SnowSpawner::Ins.Get();
     const Snow* nearest = nullptr;
     float nearestDistance = 1e9f;
-    if (spawner)
-        for (const pf::Transform* child : spawner->GetTransform()->Children()) {
-            const Snow* snow = child->Owner()->GetComponent<Snow>();
+    if (spawner) {
+        const std::vector<pf::Transform*>& children = spawner->GetTransform()->Children();
+        // The piles' components, looked up again only when the scene's trees have changed; one
+        // that has been destroyed since is looked up again too.
+        const uint64_t version = pf::GameObject::StructureVersion();
+        if (piles_.spawner != spawner || piles_.version != version || piles_.snow.size() != children.size()) {
+            piles_ = {spawner, version, {}};
+            for (const pf::Transform* child : children) piles_.snow.push_back(child->Owner()->GetComponent<Snow>());
+        }
+        for (size_t k = 0; k < children.size(); ++k) {
+            const pf::Transform* child = children[k];
+            const Snow* snow = piles_.snow[k];
+            if (snow && snow->IsDestroyPending()) snow = child->Owner()->GetComponent<Snow>();
             if (!snow || !snow->isSpawned) continue;
             const float d = glm::length(Flat(child->Position() - at));
             if (d < nearestDistance) nearestDistance = d, nearest = snow;
         }
+    }
     return nearest ? Flat(nearest->GetTransform()->Position() - at) : pf::Vec3(0.f);
 }
 

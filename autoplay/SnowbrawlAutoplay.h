@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+class Snow;
+class SnowSpawner;
+
 struct SnowbrawlAutoplayResult {
     int match = 0;        // 1, 2, ...
     int level = 0;        // the saved Snowbrawl level index the match was played at
@@ -62,4 +65,11 @@ private:
     bool reviveAnswered_ = false;
     int endFrames_ = 0;
     SnowbrawlAutoplayResult current_;
+    // The snow component of each child of the spawner, as of a structure version of the trees.
+    struct Piles {
+        const SnowSpawner* spawner = nullptr;
+        uint64_t version = 0;
+        std::vector<const Snow*> snow;
+    };
+    mutable Piles piles_;
 };
