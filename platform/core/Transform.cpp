@@ -2,11 +2,15 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/QuatProduct.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace pf {
 namespace {
@@ -17,6 +21,36 @@ float Wrap360(float degrees) {
     if (d >= 359.9995f) d = 0.f;
     return d;
 }
+}  // namespace
+
+Quat QuatProduct(const Quat& a, const Quat& b) {
+#if defined(__SSE2__)
+    static_assert(sizeof(Quat) == 4 * sizeof(float));
+    const __m128 p = _mm_loadu_ps(&a.x);  // lanes x, y, z, w, as glm keeps them
+    const __m128 q = _mm_loadu_ps(&b.x);
+    // x = a.w b.x + a.x b.w + a.y b.z - a.z b.y     y = a.w b.y + a.y b.w + a.z b.x - a.x b.z
+    // z = a.w b.z + a.z b.w + a.x b.y - a.y b.x     w = a.w b.w - a.x b.x - a.y b.y - a.z b.z
+    const __m128 t1 = _mm_mul_ps(_mm_shuffle_ps(p, p, _MM_SHUFFLE(3, 3, 3, 3)), q);
+    const __m128 t2 =
+        _mm_mul_ps(_mm_shuffle_ps(p, p, _MM_SHUFFLE(0, 2, 1, 0)), _mm_shuffle_ps(q, q, _MM_SHUFFLE(0, 3, 3, 3)));
+    const __m128 t3 =
+        _mm_mul_ps(_mm_shuffle_ps(p, p, _MM_SHUFFLE(1, 0, 2, 1)), _mm_shuffle_ps(q, q, _MM_SHUFFLE(1, 1, 0, 2)));
+    const __m128 t4 =
+        _mm_mul_ps(_mm_shuffle_ps(p, p, _MM_SHUFFLE(2, 1, 0, 2)), _mm_shuffle_ps(q, q, _MM_SHUFFLE(2, 0, 2, 1)));
+    const __m128 negW = _mm_set_ps(-0.f, 0.f, 0.f, 0.f);  // flips the sign of lane w only
+    const __m128 negAll = _mm_set1_ps(-0.f);
+    __m128 r = _mm_add_ps(t1, _mm_xor_ps(t2, negW));
+    r = _mm_add_ps(r, _mm_xor_ps(t3, negW));
+    r = _mm_add_ps(r, _mm_xor_ps(t4, negAll));
+    Quat out;
+    _mm_storeu_ps(&out.x, r);
+    return out;
+#else
+    return a * b;
+#endif
+}
+
+namespace {
 // a · b for matrices whose last rows are (0, 0, 0, 1), as the full product sums it.
 Mat4 AffineProduct(const Mat4& a, const Mat4& b) {
     Mat4 out;
@@ -35,7 +69,7 @@ Quat EulerToQuat(const Vec3& degrees) {
     const auto turn = [&](float angle, const Vec3& axis) {  // multiplied in as qy * qx * qz
         if (angle == 0.f) return;
         const Quat a = glm::angleAxis(angle, axis);
-        q = any ? q * a : a;
+        q = any ? QuatProduct(q, a) : a;
         any = true;
     };
     turn(r.y, Vec3(0, 1, 0));
@@ -174,7 +208,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     if (keepWorld) {
         if (parent) {
             const Quat pq = parent->Rotation();
-            localRotation_ = glm::normalize(glm::inverse(pq) * q);
+            localRotation_ = glm::normalize(QuatProduct(glm::inverse(pq), q));
             localPosition_ = parent->InverseTransformPoint(p);
             const Vec3 ps = parent->LossyScale();
             localScale_ = Vec3(ps.x != 0 ? s.x / ps.x : 0, ps.y != 0 ? s.y / ps.y : 0, ps.z != 0 ? s.z / ps.z : 0);
@@ -232,10 +266,12 @@ void Transform::MarkDirty() {
     ++version_;
     for (size_t i = 0; i < watchers_.size(); ++i) watchers_[i]->OnTransformChanged(*this);
     // Below a dirty transform every one is dirty already (a clean one has cleaned its parents
-    // first), so the walk goes on only for the watchers further down.
+    // first), so the walk goes on only for the watchers further down. A dirty child with no
+    // watcher at or below it has nothing left to hear (its Version() moves with this one's).
     if (dirty_ && watchedBelow_ == 0) return;
     dirty_ = true;
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_)
+        if (!c->dirty_ || c->watchedBelow_ > 0 || !c->watchers_.empty()) c->MarkDirty();
 }
 
 uint64_t Transform::Version() const {
@@ -276,7 +312,7 @@ Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
 Quat Transform::Rotation() const {
     if (!dirty_ && rotationKept_) return rotation_;
     Quat q = localRotation_;
-    for (const Transform* t = parent_; t; t = t->parent_) q = t->localRotation_ * q;
+    for (const Transform* t = parent_; t; t = t->parent_) q = QuatProduct(t->localRotation_, q);
     q = glm::normalize(q);
     if (!dirty_) {
         rotation_ = q;
@@ -296,7 +332,7 @@ void Transform::SetPosition(const Vec3& p) {
 }
 
 void Transform::SetRotation(const Quat& q) {
-    SetLocalRotation(parent_ ? glm::inverse(parent_->Rotation()) * q : q);
+    SetLocalRotation(parent_ ? QuatProduct(glm::inverse(parent_->Rotation()), q) : q);
 }
 
 // Both parts from the parent's frame, then one change: the subtree and its watchers hear once.
@@ -305,7 +341,7 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
         SetLocalPositionAndRotation(p, q);
         return;
     }
-    SetLocalPositionAndRotation(parent_->InverseTransformPoint(p), glm::inverse(parent_->Rotation()) * q);
+    SetLocalPositionAndRotation(parent_->InverseTransformPoint(p), QuatProduct(glm::inverse(parent_->Rotation()), q));
 }
 
 Vec3 Transform::Forward() const { return Rotation() * Vec3(0, 0, 1); }
@@ -326,8 +362,8 @@ void Transform::Translate(const Vec3& delta, bool worldSpace) {
 
 void Transform::Rotate(const Vec3& eulerDegrees, bool worldSpace) {
     const Quat r = EulerToQuat(eulerDegrees);
-    if (worldSpace) SetRotation(r * Rotation());
-    else SetLocalRotation(localRotation_ * r);
+    if (worldSpace) SetRotation(QuatProduct(r, Rotation()));
+    else SetLocalRotation(QuatProduct(localRotation_, r));
 }
 
 void Transform::LookAt(const Vec3& worldTarget, const Vec3& worldUp) {
