@@ -23,10 +23,10 @@ template <class T> T* ComponentCast(Component* c) {
             const std::type_info* type = nullptr;
             bool isT = false;
         };
-        constexpr unsigned kSlots = 8;
+        constexpr unsigned kSlots = 16;
         static thread_local Slot memo[kSlots];
         const std::type_info* type = &typeid(*c);
-        Slot& slot = memo[unsigned((reinterpret_cast<uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 61) & (kSlots - 1)];
+        Slot& slot = memo[unsigned((reinterpret_cast<uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 60) & (kSlots - 1)];
         if (slot.type != type) {
             T* t = dynamic_cast<T*>(c);
             slot.type = type;

@@ -7,15 +7,14 @@
 
 namespace pf {
 namespace {
-Engine* g_engine = nullptr;
 constexpr int kSurvivorScene = -1;
 }  // namespace
 
 TimeState& Time() { return Engine::Current().Clock(); }
 
 Engine::Engine() : routines_(std::make_unique<RoutineScheduler>()) {
-    if (g_engine) Log::Error("a second Engine replaces the first");
-    g_engine = this;
+    if (current_) Log::Error("a second Engine replaces the first");
+    current_ = this;
 }
 
 Engine::~Engine() {
@@ -26,18 +25,13 @@ Engine::~Engine() {
     for (auto& r : roots)
         if (GameObject* go = r.Get()) DestroyObjectTree(go);
     routines_->Clear();
-    if (g_engine == this) g_engine = nullptr;
+    if (current_ == this) current_ = nullptr;
 }
 
-Engine& Engine::Current() {
-    if (!g_engine) {
-        Log::Error("no Engine exists");
-        std::abort();
-    }
-    return *g_engine;
+void Engine::NoEngine() {
+    Log::Error("no Engine exists");
+    std::abort();
 }
-
-bool Engine::Exists() { return g_engine != nullptr; }
 
 void Engine::AddSystem(EngineSystem* system, uint8_t hooks) {
     if (std::find(systems_.begin(), systems_.end(), system) != systems_.end()) return;

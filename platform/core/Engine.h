@@ -94,8 +94,12 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& Current();
-    static bool Exists();
+    // Inline: asked for on nearly every engine call.
+    static Engine& Current() {
+        if (!current_) NoEngine();
+        return *current_;
+    }
+    static bool Exists() { return current_ != nullptr; }
 
     // One frame of `rawDeltaTime` real seconds (clamped to TimeState::maximumDeltaTime).
     void Tick(float rawDeltaTime);
@@ -166,6 +170,7 @@ private:
     friend class Behaviour;
     friend class Transform;
 
+    [[noreturn]] static void NoEngine();
     void AddSystem(EngineSystem* system, uint8_t hooks);
     void RegisterObject(GameObject* go);
     void OnComponentAdded(Component* c);
@@ -187,6 +192,7 @@ private:
     void Compact();
     void ActivateScene(AsyncLoad& load);
 
+    static inline Engine* current_ = nullptr;
     TimeState time_;
     double fixedAccumulator_ = 0.0;
     std::vector<EngineSystem*> systems_;

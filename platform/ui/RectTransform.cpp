@@ -1,5 +1,6 @@
 #include "platform/ui/RectTransform.h"
 
+#include "platform/core/ComponentCast.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -183,16 +184,16 @@ const RectTransform::Parts& RectTransform::ReadParts() {
     parts_.layout = nullptr;
     parts_.button = nullptr;
     for (const auto& c : Owner()->Components()) {
-        auto* b = dynamic_cast<UiBehaviour*>(c.get());
+        auto* b = ComponentCast<UiBehaviour>(c.get());
         if (!b || b->IsDestroyPending()) continue;
         parts_.behaviours.push_back(b);
         // The first of each kind counts, as one object holds one graphic, one group...
-        if (!parts_.canvas) parts_.canvas = dynamic_cast<Canvas*>(b);
-        if (!parts_.graphic) parts_.graphic = dynamic_cast<Graphic*>(b);
-        if (!parts_.group) parts_.group = dynamic_cast<CanvasGroup*>(b);
-        if (!parts_.mask) parts_.mask = dynamic_cast<RectMask*>(b);
-        if (!parts_.layout) parts_.layout = dynamic_cast<LayoutGroup*>(b);
-        if (!parts_.button) parts_.button = dynamic_cast<Button*>(b);
+        if (!parts_.canvas) parts_.canvas = ComponentCast<Canvas>(b);
+        if (!parts_.graphic) parts_.graphic = ComponentCast<Graphic>(b);
+        if (!parts_.group) parts_.group = ComponentCast<CanvasGroup>(b);
+        if (!parts_.mask) parts_.mask = ComponentCast<RectMask>(b);
+        if (!parts_.layout) parts_.layout = ComponentCast<LayoutGroup>(b);
+        if (!parts_.button) parts_.button = ComponentCast<Button>(b);
     }
     return parts_;
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -128,6 +130,45 @@ TEST(Transform, KeptWorldValuesFollowEveryChangeAbove) {
     expectPose("moved under another parent");
     other->GetTransform()->SetLocalEuler({45.f, 0.f, 0.f});
     expectPose("the new parent turned");
+}
+
+// World matrices as glm composes them: each level translate · mat3_cast(rotation) · scale, the
+// parent's matrix times it with the affine rows summed in column order. Bit for bit, as world
+// poses feed the game's state.
+TEST(Transform, WorldMatricesAreGlmsCompositionBitForBit) {
+    Engine engine;
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> part(-1.f, 1.f), place(-50.f, 50.f), size(0.2f, 3.f);
+    const auto local = [](const Vec3& p, const Quat& q, const Vec3& s) {
+        const glm::mat3 r = glm::mat3_cast(q);
+        return Mat4(Vec4(r[0] * s.x, 0.f), Vec4(r[1] * s.y, 0.f), Vec4(r[2] * s.z, 0.f), Vec4(p, 1.f));
+    };
+    const auto affine = [](const Mat4& a, const Mat4& b) {
+        Mat4 out;
+        for (int j = 0; j < 4; ++j) out[j] = a[0] * b[j].x + a[1] * b[j].y + a[2] * b[j].z;
+        out[3] += a[3];
+        return out;
+    };
+    for (int round = 0; round < 200; ++round) {
+        Transform* parent = nullptr;
+        Mat4 expected(1.f);
+        for (int depth = 0; depth < 3; ++depth) {
+            Transform* t = GameObject::Create("t", parent)->GetTransform();
+            const Vec3 p(place(rng), place(rng), place(rng));
+            // Plain turns with signed zeros, about one axis, and any turn.
+            const Quat q = round % 3 == 0   ? Quat(1.f, -0.f, 0.f, -0.f)
+                           : round % 3 == 1 ? glm::angleAxis(part(rng) * 3.f, Vec3(0, 1, 0))
+                                            : Quat(part(rng), part(rng), part(rng), part(rng));
+            const Vec3 s(size(rng), round % 2 ? size(rng) : 1.f, size(rng));
+            t->SetLocalPositionAndRotation(p, q);
+            t->SetLocalScale(s);
+            const Mat4 own = local(p, t->LocalRotation(), s);
+            expected = parent ? affine(expected, own) : own;
+            const Mat4& got = t->LocalToWorld();
+            ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << "round " << round << ", depth " << depth;
+            parent = t;
+        }
+    }
 }
 
 TEST(Transform, LookAtPointsForwardAtTheTarget) {
