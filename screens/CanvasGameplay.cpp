@@ -14,6 +14,7 @@
 #include "platform/ui/UiSystem.h"
 #include "runner/LevelManager.h"
 #include "runner/RunnerLinks.h"
+#include "screens/ScreenKit.h"
 #include "shell/AudioManager.h"
 #include "shell/GameHooks.h"
 #include "shell/GameManager.h"
@@ -27,7 +28,6 @@ using pf::Vec2;
 using pf::Vec4;
 
 constexpr int kSortOrder = 10;  // under the home screen and the pop-ups
-const Vec4 kCounterBack(0.f, 0.f, 0.f, 0.35f);
 
 void SetShown(pf::GameObject* go, bool shown) {
     if (go) go->SetActive(shown);
@@ -193,42 +193,21 @@ UICanvas* CanvasGameplay::Template() {
     pf::Canvas* canvas = pf::ui::MakeCanvas("CanvasGameplay", kSortOrder);
     auto* hud = canvas->Owner()->AddComponent<CanvasGameplay>();
 
-    // Settings, top left.
-    pf::ui::ButtonLook round;
-    round.face = pf::ui::kBlue;
-    round.radius = 65.f;
-    pf::Button* settings = pf::ui::MakeButton(canvas, "", Vec2(130.f), round);
-    settings->Rect()->Place(Vec2(0.f, 1.f), Vec2(110.f, -120.f), Vec2(130.f));
-    pf::ui::MakeIcon(settings, "\xE2\x9A\x99", Vec2(80.f));  // ⚙
-    const pf::Ref<CanvasGameplay> self(hud);
-    settings->onClick.AddListener([self] {
-        if (CanvasGameplay* h = self.Get()) h->OnClickSettingButton();
-    });
+    // The top bar, where the home screen has its own: settings, level, money.
+    pf::Button* settings = ScreenKit::RoundButton(canvas, "\xE2\x9A\x99", ScreenKit::kTopSettingsSize, pf::ui::kBlue, {});  // ⚙
+    settings->Rect()->Place(Vec2(0.f, 1.f), ScreenKit::kTopSettingsAt, Vec2(ScreenKit::kTopSettingsSize));
+    ScreenKit::Bind(settings, hud, &CanvasGameplay::OnClickSettingButton);
     hud->settingButtonObj = settings->Owner();
 
-    // Level, top centre.
-    pf::ui::TextLook levelLook;
-    levelLook.size = 72.f;
-    hud->LevelText = pf::ui::MakeText(canvas, "等级.1", levelLook, Vec2(600.f, 110.f));
-    hud->LevelText->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, -120.f), Vec2(600.f, 110.f));
+    hud->LevelText = pf::ui::MakeText(canvas, "等级.1", ScreenKit::Look(ScreenKit::kTopLevelTextSize), ScreenKit::kTopLevelSize);
+    hud->LevelText->Rect()->Place(Vec2(0.5f, 1.f), ScreenKit::kTopLevelAt, ScreenKit::kTopLevelSize);
     hud->levelTextObj = hud->LevelText->Owner();
 
-    // Money with its coin, top right.
-    pf::Image* counter = pf::ui::MakePanel(canvas, "Money", Vec2(330.f, 100.f), kCounterBack, 50.f);
-    counter->Rect()->Place(Vec2(1.f, 1.f), Vec2(-200.f, -120.f), Vec2(330.f, 100.f));
-    counter->raycastTarget = false;
-    pf::Image* coin = pf::ui::MakeImage(counter, "Coin", Vec2(84.f), pf::ui::kGold, pf::Shape2D::Circle);
-    coin->Rect()->Place(Vec2(0.f, 0.5f), Vec2(50.f, 0.f), Vec2(84.f));
-    coin->raycastTarget = false;
-    pf::ui::MakeIcon(coin, "$", Vec2(52.f), Vec4(0.8f, 0.55f, 0.05f, 1.f));
-    pf::ui::TextLook moneyLook;
-    moneyLook.size = 60.f;
-    moneyLook.align = pf::Align::MiddleRight;
-    hud->moneyText = pf::ui::MakeText(counter, "0", moneyLook, Vec2(220.f, 90.f));
-    hud->moneyText->Rect()->Place(Vec2(1.f, 0.5f), Vec2(-130.f, 0.f), Vec2(220.f, 90.f));
-    hud->moneyObject = counter->Owner();
-    hud->moneyIcon = coin->GetTransform();
-    hud->moneyRectTransform = coin->Rect();
+    const ScreenKit::MoneyCounter counter = ScreenKit::TopMoneyCounter(canvas);
+    hud->moneyText = counter.text;
+    hud->moneyObject = counter.panel->Owner();
+    hud->moneyIcon = counter.coin->GetTransform();
+    hud->moneyRectTransform = counter.coin->Rect();
 
     // The power bar slides in from the right edge when the power reveal pulls it.
     pf::GameObject* bar = pf::ui::MakeObject("PowerBar", canvas);

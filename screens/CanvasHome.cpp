@@ -554,21 +554,13 @@ UICanvas* CanvasHome::Template() {
     home->handRect = hand->Rect();
 
     // Top bar: settings, level, money.
-    pf::Button* settings = RoundButton(panelRect, "\xE2\x9A\x99", 130.f, pf::ui::kBlue, {});  // ⚙
-    settings->Rect()->Place(Vec2(0.f, 1.f), Vec2(40.f, -55.f), Vec2(130.f));
+    pf::Button* settings = RoundButton(panelRect, "\xE2\x9A\x99", kTopSettingsSize, pf::ui::kBlue, {});  // ⚙
+    settings->Rect()->Place(Vec2(0.f, 1.f), kTopSettingsAt, Vec2(kTopSettingsSize));
     Bind(settings, home, &CanvasHome::OnClickSettingButton);
     home->settingButton = settings;
-    home->LevelText = pf::ui::MakeText(panelRect, "等级.1", Look(80.f), Vec2(600.f, 120.f));
-    home->LevelText->Rect()->Place(Vec2(0.5f, 1.f), Vec2(0.f, -60.f), Vec2(600.f, 120.f));
-    pf::Image* counter = pf::ui::MakePanel(panelRect, "Money", Vec2(330.f, 100.f), Vec4(0.f, 0.f, 0.f, 0.35f), 50.f);
-    counter->Rect()->Place(Vec2(1.f, 1.f), Vec2(-40.f, -70.f), Vec2(330.f, 100.f));
-    counter->raycastTarget = false;
-    pf::Image* coin = pf::ui::MakeImage(counter, "Coin", Vec2(84.f), pf::ui::kGold, pf::Shape2D::Circle);
-    coin->Rect()->Place(Vec2(0.f, 0.5f), Vec2(50.f, 0.f), Vec2(84.f));
-    coin->raycastTarget = false;
-    pf::ui::MakeIcon(coin, "$", Vec2(52.f), Vec4(0.8f, 0.55f, 0.05f, 1.f));
-    home->moneyText = pf::ui::MakeText(counter, "0", Look(60.f, pf::ui::kWhite, pf::Align::MiddleRight), Vec2(220.f, 90.f));
-    home->moneyText->Rect()->Place(Vec2(1.f, 0.5f), Vec2(-30.f, 0.f), Vec2(220.f, 90.f));
+    home->LevelText = pf::ui::MakeText(panelRect, "等级.1", Look(kTopLevelTextSize), kTopLevelSize);
+    home->LevelText->Rect()->Place(Vec2(0.5f, 1.f), kTopLevelAt, kTopLevelSize);
+    home->moneyText = TopMoneyCounter(panelRect).text;
 
     // The upgrade row near the bottom (the banner keeps the last 150 units).
     pf::GameObject* row = pf::ui::MakeObject("Upgrades", panelRect);

@@ -346,3 +346,22 @@ pf::TweenHandle SpinForever(pf::Transform* t, float seconds) {
 }
 
 }  // namespace ScreenKit
+
+namespace ScreenKit {
+
+MoneyCounter TopMoneyCounter(pf::Component* parent) {
+    const Vec2 size(330.f, 100.f);
+    MoneyCounter c;
+    c.panel = pf::ui::MakePanel(parent, "Money", size, Vec4(0.f, 0.f, 0.f, 0.35f), size.y * 0.5f);
+    c.panel->Rect()->Place(Vec2(1.f, 1.f), Vec2(-40.f, -70.f), size);
+    c.panel->raycastTarget = false;
+    c.coin = pf::ui::MakeImage(c.panel, "Coin", Vec2(84.f), pf::ui::kGold, pf::Shape2D::Circle);
+    c.coin->Rect()->Place(Vec2(0.f, 0.5f), Vec2(50.f, 0.f), Vec2(84.f));
+    c.coin->raycastTarget = false;
+    pf::ui::MakeIcon(c.coin, "$", Vec2(52.f), Vec4(0.8f, 0.55f, 0.05f, 1.f));
+    c.text = pf::ui::MakeText(c.panel, "0", Look(60.f, pf::ui::kWhite, pf::Align::MiddleRight), Vec2(220.f, 90.f));
+    c.text->Rect()->Place(Vec2(1.f, 0.5f), Vec2(-30.f, 0.f), Vec2(220.f, 90.f));
+    return c;
+}
+
+}  // namespace ScreenKit

@@ -159,3 +159,21 @@ pf::Button* FlatButton(pf::Component* parent, const std::string& label, pf::Vec2
 // Turns a transform's z through 360° every `seconds`, for ever (the lights behind prizes).
 pf::TweenHandle SpinForever(pf::Transform* t, float seconds);
 }  // namespace ScreenKit
+
+namespace ScreenKit {
+// The top bar at the reference, the same on the home screen and the HUD so that nothing moves
+// when the run starts: settings top left, the level top centre, money in the top right corner.
+// The middle of the top stays free for the far end of the road (the chest, the checkpoint row).
+inline constexpr float kTopSettingsSize = 130.f;
+inline constexpr pf::Vec2 kTopSettingsAt{40.f, -55.f};  // its top-left corner, from the screen's
+inline constexpr pf::Vec2 kTopLevelSize{600.f, 120.f};
+inline constexpr pf::Vec2 kTopLevelAt{0.f, -60.f};      // its top edge's middle, from the screen's
+inline constexpr float kTopLevelTextSize = 80.f;
+// The money counter: a dark pill in the top right corner, the coin at its left, the figure at its right.
+struct MoneyCounter {
+    pf::Image* panel = nullptr;
+    pf::Image* coin = nullptr;
+    pf::Text* text = nullptr;
+};
+MoneyCounter TopMoneyCounter(pf::Component* parent);
+}  // namespace ScreenKit
