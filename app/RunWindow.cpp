@@ -15,6 +15,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include "app/WebPage.h"
+#include "platform/store/PersistFiles.h"
 #endif
 
 #include <cstdio>
@@ -105,8 +106,17 @@ int RunWindow(const Options& options, const Replay& replay) {
     if (options.frames) window.StopAfterFrames(*options.frames);
 #ifdef __EMSCRIPTEN__
     WindowRun* page = run.release();
+    // A hidden page gets no frames and may be closed without another word: the game pauses, which
+    // saves, and the saved files go back to IndexedDB at once.
+    WatchPageVisibility([page](bool hidden) {
+        page->window.SetPageHidden(hidden);
+        if (hidden) pf::PersistFilesNow();
+    });
     window.RunInBrowser([page] { PublishFrame(page->engine); },
-                        [page](int) { delete page; });
+                        [page](int) {
+                            WatchPageVisibility({});
+                            delete page;
+                        });
     return 0;
 #else
     const int code = window.Run();

@@ -9,8 +9,9 @@ as a player would see it:
             the picture is still the game;
   saves     the built-in bot plays one level (?autoplay=1): the record in the page's store gains
             a level, and after a reload (a new page, the store read back from IndexedDB) it is
-            still there; a damaged store is moved aside and the game starts afresh, as on the
-            desktop.
+            still there; a page put in the background writes its folder back to IndexedDB at
+            once (it may be closed without another word); a damaged store is moved aside and the
+            game starts afresh, as on the desktop.
 Screenshots go to build-web/test-shots/. The load time to the first frame and the frame time
 mid-run are printed and written to build-web/test-shots/figures.json.
 Runs Debian's chromium and chromedriver (from PATH, or $CHROMIUM / $CHROMEDRIVER).
@@ -266,6 +267,30 @@ def run(folder):
         check(read_record(driver) == level, "the game overwrote the saved level after the reload")
         screenshot(driver, os.path.join(shots, "reloaded.png"))
 
+    def hidden_page_saves():
+        open_page(driver, base)
+        wait_for(driver, "the home screen", lambda s: s["scene"] == "Game" and s["frames"] > 30, 120)
+        settle_saves(driver)
+        # A file the page's folder holds and IndexedDB does not yet, as a save whose write-back had
+        # not begun: a page in the background gets no more frames and may be closed at any moment.
+        probe = f"unsaved-{int(time.time() * 1000)}"
+        driver.execute_script("FS.writeFile('/data/' + arguments[0], 'kept');", probe)
+        game = driver.current_window_handle
+        driver.switch_to.new_window("tab")  # the game's tab is hidden now
+        try:
+            time.sleep(1)
+            open_page(driver, base)  # a second page reads the folder back from IndexedDB
+            wait_for(driver, "a first frame in the second tab", lambda s: s["frames"] >= 1, 120)
+            files = saved_files(driver)
+        finally:
+            driver.close()
+            driver.switch_to.window(game)
+        check(probe in files, f"the hidden page did not write its folder back to IndexedDB: {files}")
+        before = status(driver)
+        time.sleep(2)
+        after = status(driver)
+        check(after["frames"] > before["frames"], f"the game did not go on when its tab came back: {before} {after}")
+
     def damaged_store():
         settle_saves(driver)
         driver.execute_script("FS.writeFile('/data/settings.db', 'this is not a database, it only sits where one was');"
@@ -282,6 +307,7 @@ def run(folder):
     if results[-1][1] is None:
         case("play", play)
         case("saves", saves)
+        case("hidden_page_saves", hidden_page_saves)
         case("damaged_store", damaged_store)
     driver.quit()
     server.shutdown()

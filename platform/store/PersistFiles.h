@@ -6,5 +6,8 @@
 namespace pf {
 
 void PersistFiles();
+// The same, but started at once even while a write is under way: for when the page is being hidden
+// or closed, and a queued write might never start.
+void PersistFilesNow();
 
 }  // namespace pf

@@ -181,6 +181,10 @@ void SdlBackend::SetPaused(bool paused) {
     if (!paused) lastCounter_ = SDL_GetPerformanceCounter();  // the time away is not a frame
 }
 
+void SdlBackend::SetPageHidden(bool hidden) {
+    if (window_ && !finished_) SetPaused(hidden);
+}
+
 void SdlBackend::HandleEvent(const SDL_Event& e) {
     switch (e.type) {
     case SDL_QUIT:
@@ -188,10 +192,16 @@ void SdlBackend::HandleEvent(const SDL_Event& e) {
         break;
     case SDL_WINDOWEVENT:
         switch (e.window.event) {
-        case SDL_WINDOWEVENT_MINIMIZED:
-        case SDL_WINDOWEVENT_HIDDEN: SetPaused(true); break;
-        case SDL_WINDOWEVENT_RESTORED:
+        // In the browser the page tells of its visibility first-hand (SetPageHidden); SDL's copies
+        // would only come with the next frame, after the page is back.
+        case SDL_WINDOWEVENT_HIDDEN:
+            if (!browserLoop_) SetPaused(true);
+            break;
         case SDL_WINDOWEVENT_SHOWN:
+            if (!browserLoop_) SetPaused(false);
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED: SetPaused(true); break;
+        case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_MAXIMIZED: SetPaused(false); break;
         case SDL_WINDOWEVENT_CLOSE: quitting_ = true; break;
         default: break;

@@ -76,6 +76,9 @@ public:
     int ScreenSamples() const { return screenSamples_; }
     SDL_Window* Window() const { return window_; }
     bool Paused() const { return paused_; }
+    // The browser's page is hidden or left (true), or shows again: the game pauses and resumes as
+    // when the window is minimised and restored.
+    void SetPageHidden(bool hidden);
 
 private:
     void HandleEvent(const SDL_Event& e);
