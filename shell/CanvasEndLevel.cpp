@@ -4,6 +4,7 @@
 #include "data/Payout.h"
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/tween/Tween.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -96,7 +97,10 @@ void CanvasEndLevel::ShowNoThanksAfter(float seconds) {
     StopRoutine(noThanksTask_);
     const pf::Ref<CanvasEndLevel> self(this);
     noThanksTask_ = Timer::Schedule(this, seconds, [self] {
-        if (CanvasEndLevel* s = self.Get()) Show(s->nothanksButton, true);
+        CanvasEndLevel* s = self.Get();
+        if (!s) return;
+        Show(s->nothanksButton, true);
+        pf::Log::Info(s->Owner()->Name() + ": \"No thanks\" shows");
     });
 }
 

@@ -262,11 +262,15 @@ TEST(Window, OneWholeLevelIsPlayedByClicksAndItsPayoutIsStored) {
     ASSERT_TRUE(child.WaitForLine("Open Canvas CanvasHome", 90.0)) << child.Output();
     const std::string window = XTool::FindWindow();
     ASSERT_FALSE(window.empty()) << "the window was not found";
-    usleep(1500000);  // the flash-out is over
-
-    // The middle of the 540×960 window lies in the home screen's tap-to-start area.
-    ASSERT_TRUE(XTool::Click(window, 270, 480));
-    ASSERT_TRUE(child.WaitForLine("CanvasHome: the run starts", 20.0)) << child.Output();
+    // The middle of the 540×960 window lies in the home screen's tap-to-start area. The flash-out
+    // over it takes taps until it has faded, which a loaded machine draws out: tap again, as a
+    // player would.
+    bool started = false;
+    for (int tap = 0; tap < 15 && !started; ++tap) {
+        ASSERT_TRUE(XTool::Click(window, 270, 480));
+        started = child.WaitForLine("CanvasHome: the run starts", 2.0);
+    }
+    ASSERT_TRUE(started) << child.Output();
     std::string paidLine;
     ASSERT_TRUE(child.WaitForLine("CanvasEndGame: paid ", 180.0, &paidLine)) << child.Output();
     const size_t at = paidLine.find("money ");
@@ -274,8 +278,9 @@ TEST(Window, OneWholeLevelIsPlayedByClicksAndItsPayoutIsStored) {
     const int money = std::stoi(paidLine.substr(at + 6));
     EXPECT_GT(money, 0);
 
-    usleep(3500000);  // "No thanks" shows 2.92 s after the screen opens
-    // "No thanks", centred 1520 reference units from the top: 760 window pixels.
+    // "No thanks" shows 2.92 s of game time after the screen opens; centred 1520 reference units
+    // from the top: 760 window pixels.
+    ASSERT_TRUE(child.WaitForLine("CanvasEndGame: \"No thanks\" shows", 60.0)) << child.Output();
     ASSERT_TRUE(XTool::Click(window, 270, 760));
     ASSERT_TRUE(child.WaitForLine("Open Canvas CanvasHome", 20.0)) << child.Output();
 
