@@ -22,7 +22,10 @@ public:
     ~Canvas() override;
 
     int SortOrder() const { return sortOrder_; }
-    void SetSortOrder(int order) { sortOrder_ = order; }
+    void SetSortOrder(int order) {
+        if (order != sortOrder_) ++orders_;
+        sortOrder_ = order;
+    }
 
     // Screen pixels per reference unit, and the rect size in reference units (last refresh).
     float ScaleFactor() const { return scale_; }
@@ -32,6 +35,8 @@ public:
 
     // Every canvas alive, in creation order.
     static const std::vector<Canvas*>& All();
+    // Moves whenever a canvas's sortOrder changes (made or destroyed ones move the UI structure).
+    static uint64_t OrderVersion() { return orders_; }
 
 private:
     friend class UiPass;
@@ -41,6 +46,7 @@ private:
     Vec2 screen_{0.f};
     RectTransform* root_ = nullptr;  // its RectTransform, looked up again when the UI structure moves
     uint64_t rootVersion_ = 0;
+    static inline uint64_t orders_ = 0;
 };
 
 }  // namespace pf

@@ -183,6 +183,7 @@ const RectTransform::Parts& RectTransform::ReadParts() {
     parts_.mask = nullptr;
     parts_.layout = nullptr;
     parts_.button = nullptr;
+    // Every structure change re-reads every rect's parts: the casts keep their answers per type.
     for (const auto& c : Owner()->Components()) {
         auto* b = ComponentCast<UiBehaviour>(c.get());
         if (!b || b->IsDestroyPending()) continue;

@@ -143,6 +143,12 @@ private:
     Vec2 writtenLocal_{0.f};
     Quat seenRotation_{1.f, 0.f, 0.f, 0.f};
     Vec3 seenScale_{1.f};
+    // The local matrix and the place and pose it was made from.
+    glm::mat3 local_{1.f};
+    Vec2 localAt_{0.f};
+    Quat localRotation_{1.f, 0.f, 0.f, 0.f};
+    Vec3 localScale_{1.f};
+    bool localKept_ = false;
     Canvas* canvas_ = nullptr;
     float canvasScale_ = 1.f;
     uint64_t rectVersion_ = 0;       // values from one counter, so a new parent never matches

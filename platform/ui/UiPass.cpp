@@ -11,6 +11,7 @@
 #include "platform/ui/RectMask.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace pf {
 namespace {
@@ -18,6 +19,11 @@ uint64_t g_version = 0;
 uint64_t NextVersion() { return ++g_version; }
 
 Vec4 Intersect(Vec4 a, Vec4 b) { return Vec4(glm::max(Vec2(a), Vec2(b)), glm::min(Vec2(a.z, a.w), Vec2(b.z, b.w))); }
+
+template <class T>
+bool SameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
 
 glm::mat3 LocalMatrix(Vec2 position, const Quat& rotation, const Vec3& scale) {
     // The 3D rotation seen from the front: a turn about Y narrows the rect like a card flip.
@@ -77,6 +83,10 @@ void UiPass::Run(Mode mode) {
 }
 
 void UiPass::SortCanvases() {
+    const uint64_t parts = UiBehaviour::StructureVersion(), orders = Canvas::OrderVersion();
+    if (sortedParts_ == parts && sortedOrders_ == orders) return;
+    sortedParts_ = parts;
+    sortedOrders_ = orders;
     const auto& all = Canvas::All();
     order_.assign(all.begin(), all.end());
     // Stable insertion sort: few canvases, and no allocation.
@@ -208,9 +218,18 @@ void UiPass::Visit(RectTransform& rt, const RectTransform& parent) {
     const Vec3& s = tf->LocalScale();
     const bool posed = q != rt.seenRotation_ || s != rt.seenScale_;
     if (moved || posed || rt.seenParentWorld_ != parent.worldVersion_ || !rt.laidOut_) {
+        // A rect whose place and pose are as they were, to the bit, only follows its parent.
+        if (!rt.localKept_ || !SameBits(rt.localAt_, rt.localPivot_) || !SameBits(rt.localRotation_, q) ||
+            !SameBits(rt.localScale_, s)) {
+            rt.local_ = LocalMatrix(rt.localPivot_, q, s);
+            rt.localAt_ = rt.localPivot_;
+            rt.localRotation_ = q;
+            rt.localScale_ = s;
+            rt.localKept_ = true;
+        }
         rt.seenRotation_ = q;
         rt.seenScale_ = s;
-        rt.world_ = parent.world_ * LocalMatrix(rt.localPivot_, q, s);
+        rt.world_ = parent.world_ * rt.local_;
         rt.worldVersion_ = NextVersion();
         rt.seenParentWorld_ = parent.worldVersion_;
     }

@@ -73,6 +73,8 @@ private:
     static void SyncKids(RectTransform& rt);
 
     std::vector<Canvas*> order_;
+    uint64_t sortedParts_ = 0;   // the UI structure and canvas orders order_ was sorted for
+    uint64_t sortedOrders_ = ~uint64_t(0);
     Canvas* canvas_ = nullptr;
     float scale_ = 1.f;
     bool draw_ = false;

@@ -110,6 +110,21 @@ TEST_F(LayoutTest, TransformScaleAndRotationApplyAboutThePivot) {
     ExpectRect(button->ScreenRect(), {490, 860}, {590, 1060}, 0.05f);
     EXPECT_TRUE(button->ContainsScreenPoint({540, 1040}));
     EXPECT_FALSE(button->ContainsScreenPoint({620, 960}));
+
+    // A child's own turn, kept while its parent moves, and undone.
+    button->GetTransform()->SetLocalEuler(Vec3(0.f));
+    badge->SetSizeDelta({40, 20});
+    backend.Step();
+    ExpectRect(badge->ScreenRect(), {620, 1000}, {660, 1020}, 0.05f);
+    badge->GetTransform()->SetLocalEuler(Vec3(0, 0, 90));
+    backend.Step();
+    ExpectRect(badge->ScreenRect(), {630, 990}, {650, 1030}, 0.05f);
+    button->SetAnchoredPosition({100, 0});
+    backend.Step();
+    ExpectRect(badge->ScreenRect(), {730, 990}, {750, 1030}, 0.05f);
+    badge->GetTransform()->SetLocalEuler(Vec3(0.f));
+    backend.Step();
+    ExpectRect(badge->ScreenRect(), {720, 1000}, {760, 1020}, 0.05f);
 }
 
 TEST_F(LayoutTest, MovingTheTransformMovesTheRect) {
