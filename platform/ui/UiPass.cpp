@@ -37,7 +37,8 @@ glm::mat3 LocalMatrix(Vec2 position, const Quat& rotation, const Vec3& scale) {
 void UiPass::Run(Mode mode) {
     draw_ = mode == Mode::kDraw;
     const uint64_t parts = UiBehaviour::StructureVersion();
-    everything_ = !App::SkipsUnseenWork() || parts != seenParts_;
+    const bool restructured = parts != seenParts_;
+    everything_ = !App::SkipsUnseenWork() || restructured;
     seenParts_ = parts;
     const Vec2 screen{float(App::ScreenWidth()), float(App::ScreenHeight())};
     // The last pass left every shown canvas settled, and since then no rect was touched, nothing
@@ -47,16 +48,20 @@ void UiPass::Run(Mode mode) {
         return;
     ran_ = false;
     settled_ = false;
-    RectTransform::WatchNewcomers();
-    // Parked rects switched back on are reached again through their parents.
-    std::erase_if(parked_, [](const Ref<RectTransform>& ref) {
-        RectTransform* r = ref.Get();
-        if (!r) return true;
-        if (!r->Owner()->ActiveSelf()) return false;
-        r->parked_ = false;
-        r->TouchParents();
-        return true;
-    });
+    if (restructured) RectTransform::WatchNewcomers();  // every rect made moves the structure
+    // Parked rects switched back on are reached again through their parents (nothing switched:
+    // none was).
+    if (ActivityVersion() != parkedActivity_) {
+        parkedActivity_ = ActivityVersion();
+        std::erase_if(parked_, [](const Ref<RectTransform>& ref) {
+            RectTransform* r = ref.Get();
+            if (!r) return true;
+            if (!r->Owner()->ActiveSelf()) return false;
+            r->parked_ = false;
+            r->TouchParents();
+            return true;
+        });
+    }
     if (screen.x <= 0.f || screen.y <= 0.f) return;
     ran_ = true;
     SortCanvases();
@@ -260,12 +265,14 @@ void UiPass::Finish(RectTransform& rt) {
     SyncKids(rt);
     bool below = false;
     for (const RectTransform::Kid& kid : rt.kids_) {
-        const GameObject* go = kid.transform->Owner();
-        if (!kid.rect || go->IsDestroyPending() || kid.rect->IsDestroyPending()) continue;
+        if (!kid.rect) continue;
         RectTransform& k = *kid.rect;
         // Untouched, with its parent's rect and place as it saw them: nothing below changed.
         const bool stale = k.touched_ || !k.laidOut_ || k.seenParentRect_ != rt.rectVersion_ ||
                            k.seenParentWorld_ != rt.worldVersion_;
+        if (!stale && !everything_) continue;
+        const GameObject* go = kid.transform->Owner();
+        if (go->IsDestroyPending() || k.IsDestroyPending()) continue;
         if (!go->ActiveSelf()) {
             if (stale && !k.parked_) {
                 k.parked_ = true;
@@ -273,7 +280,6 @@ void UiPass::Finish(RectTransform& rt) {
             }
             continue;
         }
-        if (!stale && !everything_) continue;
         if (k.GetParts().canvas) continue;  // a canvas is a root of its own
         Visit(k, rt);
         below = below || k.touched_;

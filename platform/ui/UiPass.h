@@ -88,6 +88,7 @@ private:
     uint64_t layouts_ = 0;
     uint64_t seenParts_ = 0;  // the UI structure version the last pass saw
     std::vector<Ref<RectTransform>> parked_;
+    uint64_t parkedActivity_ = ~uint64_t(0);  // the switch count parked_ was last checked at
 };
 
 }  // namespace pf

@@ -103,8 +103,10 @@ void UiSystem::BeginFrame() {
     overUi_ = gesture_.active && gesture_.overUi;
     if (gesture_.active && (up || !held)) Release(pixel, hitHere ? &here : nullptr);
 
+    const auto& views = ScrollView::All();
+    if (views.empty()) return;
     const float dt = Engine::Current().Clock().unscaledDeltaTime;
-    scrolling_.assign(ScrollView::All().begin(), ScrollView::All().end());
+    scrolling_.assign(views.begin(), views.end());
     for (const Ref<ScrollView>& ref : scrolling_)
         if (ScrollView* view = ref.Get(); view && view->IsActiveAndEnabled() && !view->IsDestroyPending()) view->Step(dt);
     scrolling_.clear();
