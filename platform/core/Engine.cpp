@@ -235,50 +235,48 @@ void Engine::DisableBehaviour(Behaviour* b) {
     b->OnDisable();
 }
 
-// Components first, then children; hooks may change the tree, so the walks go over copies, taken
-// on the engine's walk stacks (a nested walk stacks its copies above and takes them off again).
+// Hooks may change the tree, so the walks go over copies, taken on the engine's walk stacks (a
+// nested walk stacks its copies above and takes them off again). Entries gone meanwhile are skipped.
+template <class T, class Fill, class Visit>
+static void WalkCopies(std::vector<Ref<T>>& stack, Fill fill, Visit visit) {
+    const size_t from = stack.size();
+    fill(stack);
+    const size_t to = stack.size();
+    for (size_t i = from; i < to; ++i)
+        if (T* p = stack[i].Get()) visit(p);
+    stack.resize(from);
+}
+
+// Components first, then children.
 void Engine::ActivateTree(GameObject* go) {
-    const size_t parts = walkParts_.size();
-    for (auto& c : go->components_) walkParts_.emplace_back(c.get());
-    const size_t partsEnd = walkParts_.size();
-    for (size_t i = parts; i < partsEnd; ++i) {
-        Component* c = walkParts_[i].Get();
-        Behaviour* b = c ? c->AsBehaviour() : nullptr;
-        if (!b || b->createPending_ || b->IsDestroyPending() || !go->ActiveInHierarchy()) continue;
-        if (!b->created_) {
-            b->created_ = true;
-            b->OnCreate();
-        }
-        if (b->enabled_ && go->ActiveInHierarchy()) EnableBehaviour(b);
-    }
-    walkParts_.resize(parts);
-    const size_t kids = walkKids_.size();
-    for (Transform* t : go->transform_.Children()) walkKids_.emplace_back(t->Owner());
-    const size_t kidsEnd = walkKids_.size();
-    for (size_t i = kids; i < kidsEnd; ++i)
-        if (GameObject* child = walkKids_[i].Get(); child && child->activeSelf_ && child->ActiveInHierarchy())
-            ActivateTree(child);
-    walkKids_.resize(kids);
+    WalkCopies(walkParts_, [go](auto& s) { for (auto& c : go->components_) s.emplace_back(c.get()); },
+               [this, go](Component* c) {
+                   Behaviour* b = c->AsBehaviour();
+                   if (!b || b->createPending_ || b->IsDestroyPending() || !go->ActiveInHierarchy()) return;
+                   if (!b->created_) {
+                       b->created_ = true;
+                       b->OnCreate();
+                   }
+                   if (b->enabled_ && go->ActiveInHierarchy()) EnableBehaviour(b);
+               });
+    WalkCopies(walkKids_, [go](auto& s) { for (Transform* t : go->transform_.Children()) s.emplace_back(t->Owner()); },
+               [this](GameObject* child) {
+                   if (child->activeSelf_ && child->ActiveInHierarchy()) ActivateTree(child);
+               });
 }
 
 void Engine::DeactivateTree(GameObject* go) {
-    const size_t parts = walkParts_.size();
-    for (auto& c : go->components_) walkParts_.emplace_back(c.get());
-    const size_t partsEnd = walkParts_.size();
-    for (size_t i = parts; i < partsEnd; ++i) {
-        Component* c = walkParts_[i].Get();
-        Behaviour* b = c ? c->AsBehaviour() : nullptr;
-        if (!b) continue;
-        routines_->StopAll(b);
-        DisableBehaviour(b);
-    }
-    walkParts_.resize(parts);
-    const size_t kids = walkKids_.size();
-    for (Transform* t : go->transform_.Children()) walkKids_.emplace_back(t->Owner());
-    const size_t kidsEnd = walkKids_.size();
-    for (size_t i = kids; i < kidsEnd; ++i)
-        if (GameObject* child = walkKids_[i].Get(); child && child->activeSelf_) DeactivateTree(child);
-    walkKids_.resize(kids);
+    WalkCopies(walkParts_, [go](auto& s) { for (auto& c : go->components_) s.emplace_back(c.get()); },
+               [this](Component* c) {
+                   if (Behaviour* b = c->AsBehaviour()) {
+                       routines_->StopAll(b);
+                       DisableBehaviour(b);
+                   }
+               });
+    WalkCopies(walkKids_, [go](auto& s) { for (Transform* t : go->transform_.Children()) s.emplace_back(t->Owner()); },
+               [this](GameObject* child) {
+                   if (child->activeSelf_) DeactivateTree(child);
+               });
 }
 
 // --- destruction -------------------------------------------------------------------------------
