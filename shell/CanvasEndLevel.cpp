@@ -14,6 +14,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 namespace {
 
@@ -21,8 +22,13 @@ void Show(pf::GameObject* go, bool shown) {
     if (go) go->SetActive(shown);
 }
 
-void SetNumber(pf::Text* text, int value, const char* suffix = "") {
-    if (text) text->SetText(std::to_string(value) + suffix);
+// Written in place: the claim text is set every frame the screen is open, and it seldom changes.
+void SetNumber(pf::Text* text, int value, std::string_view suffix = {}) {
+    if (!text) return;
+    char buffer[24];
+    char* end = std::to_chars(buffer, buffer + 12, value).ptr;
+    end = std::copy_n(suffix.data(), std::min<size_t>(suffix.size(), sizeof buffer - size_t(end - buffer)), end);
+    text->SetText(std::string_view(buffer, size_t(end - buffer)));
 }
 
 }  // namespace

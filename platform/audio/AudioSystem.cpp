@@ -221,10 +221,20 @@ void AudioSystem::BeginFrame() {
         } else if (v.id && !backend_->IsPlaying(v.id)) {
             keep = false;  // finished
         }
-        if (keep) ++i;
-        else voices_.erase(voices_.begin() + std::ptrdiff_t(i));
+        if (!keep) {
+            voices_.erase(voices_.begin() + std::ptrdiff_t(i));
+            continue;
+        }
+        // ApplyVolumes, on the way: the voices that stay, in the same order.
+        if (v.id) {
+            const float volume = VolumeOf(v, *source);
+            if (volume != v.volume) {
+                v.volume = volume;
+                backend_->SetVolume(v.id, volume);
+            }
+        }
+        ++i;
     }
-    ApplyVolumes();
 }
 
 void AudioSystem::Record(AudioRequest request, const Voice& voice, const AudioSource* source) {

@@ -23,10 +23,10 @@ struct State {
     std::function<void(std::vector<Event>&)> source;
     std::function<void(const std::vector<Event>&)> tap;
 };
-State& S() {
-    static State s;
-    return s;
-}
+// At namespace scope: asked for by every getter, and a function's own static checks its guard
+// on each call. Nothing reads input before main.
+State g_state;
+State& S() { return g_state; }
 Pointer* FindPointer(int id) {
     for (Pointer& p : S().pointers)
         if (p.id == id) return &p;
@@ -41,6 +41,15 @@ void FeedCancel(int id) { S().queue.push_back({Kind::Cancel, id, Vec2(0.f)}); }
 
 void Latch() {
     State& s = S();
+    // No pointer, nothing fed and nobody replaying or listening: the frame starts as the last
+    // one ended, with no movement.
+    if (s.queue.empty() && s.pointers.empty() && s.primary < 0 && !s.source && !s.tap) {
+        s.down = s.up = s.held = false;
+        s.delta = s.position - s.lastPosition;
+        s.lastPosition = s.position;
+        s.touches.clear();
+        return;
+    }
     // Pointers that ended last frame are gone now; the rest start the frame stationary.
     s.pointers.erase(std::remove_if(s.pointers.begin(), s.pointers.end(), [](const Pointer& p) { return !p.held; }),
                      s.pointers.end());
