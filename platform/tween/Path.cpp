@@ -166,11 +166,12 @@ size_t Path::SampleIndex(float distance, int hint) const {
     // The sample before `distance` is the one whose span holds it; the remembered answer, or the
     // span after it, is tried before the search.
     size_t& at = hints_[hint & 1];
-    for (size_t i = at; i < at + 2 && i + 1 < samples_.size(); ++i)
-        if (samples_[i].distance <= distance && distance < samples_[i + 1].distance) {
-            at = i;
-            return std::min(i, samples_.size() - 2);
-        }
+    const size_t n = samples_.size();
+    const Sample* s = samples_.data();
+    if (at + 1 < n) {
+        if (s[at].distance <= distance && distance < s[at + 1].distance) return at;
+        if (at + 2 < n && s[at + 1].distance <= distance && distance < s[at + 2].distance) return ++at;
+    }
     at = SearchSample(distance);
     return at;
 }

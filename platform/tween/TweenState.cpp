@@ -261,7 +261,10 @@ float EasedFraction(const TweenState& t) {
 void ApplyValue(TweenState& t) {
     // A value with nowhere to go (a delayed call) has nothing to work out.
     if (t.kind == TweenKind::Value && t.property == Property::Custom && !t.setter) return;
-    const float e = EasedFraction(t);
+    // Linear forward loops (the path tweens) are the plain fraction EasedFraction gives them.
+    const float e = !t.useCurve && t.ease == Ease::Linear && t.loopType != LoopType::Yoyo && t.duration > 0.f
+                        ? std::clamp(t.position / t.duration, 0.f, 1.f)
+                        : EasedFraction(t);
     const float k = t.loopType == LoopType::Incremental ? float(t.loop) : 0.f;
     switch (t.kind) {
         case TweenKind::Value: WriteValue(t, t.from + (t.to - t.from) * (e + k)); break;

@@ -44,45 +44,68 @@ struct SequenceCallback {
 inline constexpr uint64_t kSeenForGood = ~uint64_t(0);  // TweenState::drawnOnlyVersion
 
 struct TweenState {
+    // What every step reads comes first, so a step touches few cache lines of a record.
     // Identity: a handle matches while `serial` equals its own and `alive` holds.
     uint32_t slot = 0;
     uint32_t serial = 0;
     bool alive = false;
     bool listed = false;              // in the system's top-level list
+    bool hasTarget = false;
+    bool unscaled = false;
+    bool paused = false;
+    bool started = false;
+    bool complete = false;
+    bool delayDone = false;
+    TweenKind kind = TweenKind::Value;
+    Property property = Property::Custom;  // where the value goes: a transform property or the getter/setter
+    bool drawsOnly = false;           // a custom tween whose setter only changes looks
+    bool useCurve = false;
+    LoopType loopType = LoopType::Restart;
+    Ease ease = Ease::OutQuad;
+    Ref<Object> target;
+    Transform* transform = nullptr;   // valid while `target` reads alive; a draws-only custom tween's target
+    uint64_t drawnOnlyVersion = 0;    // the transform's tree only draws as of this structure version
+
+    // Time. `duration` is one loop; a speed-based tween keeps its speed here until it starts.
+    float duration = 0.f;
+    float position = 0.f;             // in the current loop, 0..duration
+    int loops = 1;                    // -1: forever
+    int loop = 0;                     // current loop
+    float timeScale = 1.f;
+    float delay = 0.f;
+    float delayElapsed = 0.f;
+    float speed = 0.f;
+    bool speedBased = false;
+    bool autoKill = true;
     TweenState* owner = nullptr;      // the sequence driving it
 
+    std::function<void()> onUpdate, onStepComplete;
+
     // What it animates.
-    TweenKind kind = TweenKind::Value;
-    Property property = Property::Custom;
-    Transform* transform = nullptr;   // valid while `target` reads alive; a draws-only custom tween's target
-    bool drawsOnly = false;           // a custom tween whose setter only changes looks
-    Ref<Object> target;
-    bool hasTarget = false;
-    uint64_t drawnOnlyVersion = 0;    // the transform's tree only draws as of this structure version
     std::function<Vec4()> getter;
     std::function<void(const Vec4&)> setter;
     int dims = 1;                     // components of a Value tween
     uint8_t axisMask = 0x7;           // components of a Vec3 transform property it drives
+    bool fixedFrom = false;           // `from` given at creation
+    bool relative = false;
+    bool isFrom = false;              // runs from the given value to the current one
     Vec4 given{0.f};                  // end value as asked (or Euler delta, or jump end)
     Vec4 from{0.f};
     Vec4 to{0.f};
     Quat givenQ{1, 0, 0, 0};
     Quat fromQ{1, 0, 0, 0};
     Quat toQ{1, 0, 0, 0};
-    bool fixedFrom = false;           // `from` given at creation
-    bool relative = false;
-    bool isFrom = false;              // runs from the given value to the current one
 
     float jumpPower = 0.f;
     int jumpCount = 1;
 
-    std::vector<Vec3> waypoints;
     pf::Path path;
+    bool orient = false;
+    bool stableRoll = false;
+    float lookAhead = 0.01f;
     PathType pathType = PathType::CatmullRom;
     int pathResolution = kDefaultPathResolution;
-    bool orient = false;
-    float lookAhead = 0.01f;
-    bool stableRoll = false;
+    std::vector<Vec3> waypoints;
 
     ShakeKind shakeKind = ShakeKind::Position;
     Vec3 shakeStrength{1.f};
@@ -97,28 +120,9 @@ struct TweenState {
     float lastInsert = 0.f;           // where Join puts the next tween
     float sequenceTime = -1.f;        // where the children were last driven to; < 0 before the first pass
 
-    // Time. `duration` is one loop; a speed-based tween keeps its speed here until it starts.
-    float duration = 0.f;
-    float speed = 0.f;
-    float delay = 0.f;
-    float delayElapsed = 0.f;
-    bool delayDone = false;
-    int loops = 1;                    // -1: forever
-    LoopType loopType = LoopType::Restart;
-    int loop = 0;                     // current loop
-    float position = 0.f;             // in the current loop, 0..duration
-    float timeScale = 1.f;
-    bool unscaled = false;
-    bool speedBased = false;
-    bool paused = false;
-    bool started = false;
-    bool complete = false;
-    bool autoKill = true;
-    Ease ease = Ease::OutQuad;
     AnimationCurve curve;
-    bool useCurve = false;
 
-    std::function<void()> onStart, onUpdate, onStepComplete, onComplete, onKill;
+    std::function<void()> onStart, onComplete, onKill;
 
     // Back to a blank record, keeping the storage of its vectors.
     void Reset();
