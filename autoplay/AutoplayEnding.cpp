@@ -28,9 +28,9 @@ struct Ahead {
 };
 
 // Money counted going straight down one column with `score`: every block smaller than the
-// score breaks; every block costs its number.
-int ColumnValue(std::vector<Ahead>& blocks, float column, int score) {
-    std::sort(blocks.begin(), blocks.end(), [](const Ahead& a, const Ahead& b) { return a.along < b.along; });
+// score breaks; every block costs its number. Sorts `blocks` by `along` first unless `sorted`.
+int ColumnValue(std::vector<Ahead>& blocks, float column, int score, bool sorted) {
+    if (!sorted) std::sort(blocks.begin(), blocks.end(), [](const Ahead& a, const Ahead& b) { return a.along < b.along; });
     int counted = 0;
     for (const Ahead& a : blocks) {
         if (std::abs(a.side - column) > kLaneSlack) continue;
@@ -54,8 +54,23 @@ std::optional<float> WallTarget(const PlayerCon& player) {
     const std::array<float, 3> columns{-wall->sideOffset, 0.f, wall->sideOffset};
     float best = ballX;
     int bestValue = -1;
+    // Each column's value is what it was for any order by `along` unless two of its own blocks lie
+    // equally far: a sort may put those either way. So the blocks are sorted once, and sorted
+    // again for each further column (as ever) only when such equals (or a NaN) are there.
+    const auto nearer = [](const Ahead& a, const Ahead& b) { return a.along < b.along; };
+    std::sort(ahead.begin(), ahead.end(), nearer);
+    bool sortEach = false;
+    for (size_t i = 0; i < ahead.size() && !sortEach; ++i) {
+        if (std::isnan(ahead[i].along)) sortEach = true;
+        for (size_t j = i + 1; j < ahead.size() && !nearer(ahead[i], ahead[j]) && !sortEach; ++j)
+            for (const float column : columns)
+                if (std::abs(ahead[i].side - column) <= kLaneSlack && std::abs(ahead[j].side - column) <= kLaneSlack)
+                    sortEach = true;
+    }
+    bool sorted = true;
     for (const float column : columns) {
-        const int value = ColumnValue(ahead, column, player.playerBall->Score);
+        const int value = ColumnValue(ahead, column, player.playerBall->Score, sorted);
+        sorted = !sortEach;
         // Ties keep to the nearest column: every move across costs a row of two blocks.
         if (value > bestValue || (value == bestValue && std::abs(column - ballX) < std::abs(best - ballX))) {
             bestValue = value;
@@ -72,10 +87,13 @@ std::optional<float> CreatureTarget(const PlayerCon& player, const PlayerBonusSt
     const pf::Transform* frame = ending->cachedTransform;
     float nearest = 1e9f;
     std::optional<float> side;
+    std::optional<float> carrierAlong;  // the same for every creature: worked out once
     for (const PoorCreature* creature : ending->poorCreatureList) {
         if (!creature || creature->IsHit()) continue;
         const pf::Vec3 at = creature->GetTransform()->Position();
-        const float along = frame->InverseTransformPoint(at).z - frame->InverseTransformPoint(carrier->Position()).z;
+        const float atAlong = frame->InverseTransformPoint(at).z;
+        if (!carrierAlong) carrierAlong = frame->InverseTransformPoint(carrier->Position()).z;
+        const float along = atAlong - *carrierAlong;
         if (along < kAhead || along >= nearest) continue;
         nearest = along;
         side = std::clamp(carrier->InverseTransformPoint(at).x, -bonus.maxSideMove, bonus.maxSideMove);

@@ -379,10 +379,14 @@ LaneChoice LanePlanner::PickFrom(const float* worth, float current, int reach) {
     return Pick(worth, current, room, lo, hi);
 }
 
+TrackCursor::Track::Track(const PathSamples* path)
+    : index(path, kRun), right(index.SegmentCount(), pf::Vec3(std::numeric_limits<float>::quiet_NaN())) {}
+
 void TrackCursor::Update(const pf::Vec3& point) {
-    if (!index_ || index_->SegmentCount() == 0) return;
-    const PathSamples& track = *index_->Path();
-    const size_t segments = index_->SegmentCount();
+    if (!track_ || track_->index.SegmentCount() == 0) return;
+    const PathIndex& index = track_->index;
+    const PathSamples& track = *index.Path();
+    const size_t segments = index.SegmentCount();
     // Runs only move forward a few samples a frame; a jump (a sub-road's exit) is found by widening.
     const size_t from = segment_ > 4 ? segment_ - 4 : 0;
     SegmentPlace nearest;  // over the segments searched so far, from `from` to `searched`
@@ -391,7 +395,7 @@ void TrackCursor::Update(const pf::Vec3& point) {
         const size_t to = std::min(segments, segment_ + window);
         // A wider window adds segments after the ones searched: the first nearest stays unless
         // one of them is nearer.
-        if (const SegmentPlace more = index_->Nearest(point, searched, to); more.dist2 < nearest.dist2) nearest = more;
+        if (const SegmentPlace more = index.Nearest(point, searched, to); more.dist2 < nearest.dist2) nearest = more;
         searched = std::max(searched, to);
         SegmentPlace best = nearest;
         if (!(best.dist2 < std::numeric_limits<float>::infinity())) best = {segment_, 0.f, best.dist2};
@@ -403,6 +407,9 @@ void TrackCursor::Update(const pf::Vec3& point) {
             break;
         }
     }
-    const PathFrame f = FrameAt(track, along_, segment_);
-    side_ = glm::dot(point - f.position, f.right);
+    // FrameAt(track, along_, segment_), with the segment's axes kept: they depend on it alone.
+    const PathPoint at = PointOnPath(track, along_, segment_);
+    pf::Vec3& right = track_->right[at.segment];
+    if (!(right.x == right.x)) right = SegmentAxes(track, at.segment).right;  // (a NaN axis is worked out again each time)
+    side_ = glm::dot(point - at.position, right);
 }

@@ -100,8 +100,7 @@ private:
 class TrackCursor {
 public:
     // Copies share the track's index (probes start from a cursor's place).
-    explicit TrackCursor(const PathSamples* track = nullptr)
-        : index_(track ? std::make_shared<const PathIndex>(track, kRun) : nullptr) {}
+    explicit TrackCursor(const PathSamples* track = nullptr) : track_(track ? std::make_shared<Track>(track) : nullptr) {}
     // The arc length and side offset of `point` near the last place.
     void Update(const pf::Vec3& point);
     float Along() const { return along_; }
@@ -109,7 +108,13 @@ public:
 
 private:
     static constexpr size_t kRun = 4;  // segments per bounds of the index: a step searches a few dozen
-    std::shared_ptr<const PathIndex> index_;
+    struct Track {
+        explicit Track(const PathSamples* path);
+        PathIndex index;
+        // Each segment's `right` axis once a step has landed on it (NaN before).
+        std::vector<pf::Vec3> right;
+    };
+    std::shared_ptr<Track> track_;
     size_t segment_ = 0;
     float along_ = 0.f;
     float side_ = 0.f;

@@ -21,7 +21,13 @@ bool NearbyPieces::BallPosition(pf::Vec3& out) {
     return true;
 }
 
-int NearbyPieces::CellOf(float v) { return int(std::floor(v / kCell)); }
+// std::floor's cell, without its library call (the build targets plain x86-64, which has no
+// rounding instruction): the truncation, one lower for a negative fraction.
+int NearbyPieces::CellOf(float v) {
+    const float q = v / kCell;
+    const int i = int(q);
+    return float(i) > q ? i - 1 : i;
+}
 
 std::int64_t NearbyPieces::CellKey(int cx, int cz) { return (std::int64_t(cx) << 32) ^ std::int64_t(std::uint32_t(cz)); }
 

@@ -116,6 +116,13 @@ PathFrame FrameAt(const PathSamples& path, float s, size_t near) {
         frame.position = path.points[0];
         return frame;
     }
+    const PathPoint at = PointOnPath(path, s, near);
+    frame = SegmentAxes(path, at.segment);
+    frame.position = at.position;
+    return frame;
+}
+
+PathPoint PointOnPath(const PathSamples& path, float s, size_t near) {
     s = std::clamp(s, 0.0f, path.Length());
     // The segment SegmentAt finds, without the search when it is `near`.
     // (compared so that a hint near size_t's top cannot wrap round into range)
@@ -125,10 +132,14 @@ PathFrame FrameAt(const PathSamples& path, float s, size_t near) {
     const pf::Vec3& b = path.points[i + 1];
     const float span = path.distance[i + 1] - path.distance[i];
     const float t = span > 1e-6f ? (s - path.distance[i]) / span : 0.0f;
-    frame.position = a + (b - a) * t;
+    return {i, a + (b - a) * t};
+}
 
+PathFrame SegmentAxes(const PathSamples& path, size_t i) {
+    PathFrame frame;
+    frame.position = pf::Vec3(0.0f);
     // Direction from the nearest samples that are apart (repeated points have none of their own).
-    pf::Vec3 dir = b - a;
+    pf::Vec3 dir = path.points[i + 1] - path.points[i];
     for (size_t lo = i, hi = i + 1; glm::length(dir) < 1e-6f;) {
         if (lo == 0 && hi + 1 >= path.points.size()) break;
         if (lo > 0) --lo;

@@ -49,6 +49,15 @@ struct PathFrame {
 PathFrame FrameAt(const PathSamples& path, float s);
 // The same frame, looked for first on segment `near` (a caller that knows where s lies).
 PathFrame FrameAt(const PathSamples& path, float s, size_t near);
+// FrameAt in two halves, for a path of two points or more: the segment s lies on and the point
+// there, then that segment's axes (the frame's forward, right and up anywhere on it, its position
+// left at 0). A caller that keeps a segment's axes pays only for the point.
+struct PathPoint {
+    size_t segment = 0;
+    pf::Vec3 position{0.0f};
+};
+PathPoint PointOnPath(const PathSamples& path, float s, size_t near);
+PathFrame SegmentAxes(const PathSamples& path, size_t segment);
 // The point at arc length s, `side` units to the right and `height` up.
 pf::Vec3 PointAt(const PathSamples& path, float s, float side, float height = 0.0f);
 // Euler degrees of a node facing along the path at s.

@@ -226,4 +226,31 @@ TEST(TrackCursor, FollowsAPointAlongACurvedTrack) {
     EXPECT_NEAR(late.Along(), track.Length() * 0.8f, 0.05f);
 }
 
+// The side a cursor reports is the one the frame at its place gives, to the bit: the axes it keeps
+// belong to the segment it stands on, whichever cursor of the track (a copy, a probe) kept them.
+TEST(TrackCursor, ItsSideIsTheFramesSideAtItsPlace) {
+    std::vector<Vec3> points;
+    for (int i = 0; i <= 30; ++i) points.push_back({25.f * std::sin(float(i) * 0.2f), 2.f * std::sin(float(i) * 0.5f), 8.f * float(i)});
+    PathSamples track = SampleCatmullRom(points, 16);
+    // A stretch of repeated samples: their frame's axes come from the samples around them.
+    track.points.insert(track.points.begin() + 100, 3, track.points[100]);
+    track.distance.insert(track.distance.begin() + 100, 3, track.distance[100]);
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> across(-3.f, 3.f), back(-3.f, 0.5f);
+    const auto check = [&](TrackCursor& c, float s) {
+        const PathFrame at = FrameAt(track, s);
+        const Vec3 point = at.position + at.right * across(rng) + at.up * 0.5f;
+        c.Update(point);
+        const PathFrame f = FrameAt(track, c.Along());
+        const float want = glm::dot(point - f.position, f.right), got = c.Side();
+        ASSERT_EQ(std::memcmp(&want, &got, sizeof got), 0) << "at " << s << ": " << got << " vs " << want;
+    };
+    TrackCursor cursor(&track);
+    for (float s = 0.f; s < track.Length(); s += 0.37f) {
+        check(cursor, s);
+        TrackCursor probe = cursor;  // from the cursor's place, on what it kept
+        check(probe, s + back(rng));
+    }
+}
+
 }  // namespace
