@@ -63,7 +63,7 @@ void FaceTowards(pf::Transform* carrier, const pf::Vec3& target) {
 
 PlayerBonusState::~PlayerBonusState() { Unsubscribe(); }
 
-PlayerBonusState* PlayerBonusState::Of(PlayerCon& owner) { return dynamic_cast<PlayerBonusState*>(owner.bonusState.get()); }
+PlayerBonusState* PlayerBonusState::Of(PlayerCon& owner) { return owner.bonusState ? owner.bonusState->AsBonus() : nullptr; }
 
 // --- the state protocol -------------------------------------------------------------------------
 

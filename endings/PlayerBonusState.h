@@ -61,6 +61,7 @@ public:
     void EnterState(PlayerCon& owner) override;
     void UpdateState(PlayerCon& owner) override;
     void ExitState(PlayerCon& owner) override;
+    PlayerBonusState* AsBonus() override { return this; }
 
     // A checkpoint ball the ball could not knock out.
     void OnBallStop();

@@ -7,6 +7,7 @@
 #include "base/SingleTons.h"
 #include "shell/UICanvas.h"
 
+#include "platform/core/ComponentCast.h"
 #include "platform/core/Template.h"
 
 #include <map>
@@ -46,7 +47,7 @@ protected:
 private:
     UICanvas* LiveScreen(UICanvasID id) const;
     template <class T> static T* As(UICanvas* screen, UICanvasID id) {
-        T* typed = dynamic_cast<T*>(screen);
+        T* typed = pf::ComponentCast<T>(screen);  // as dynamic_cast, with the answer kept per type
         if (screen && !typed) ReportWrongType(id);
         return typed;
     }

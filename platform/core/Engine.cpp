@@ -84,7 +84,8 @@ void Engine::Tick(float rawDeltaTime) {
     for (EngineSystem* s : systemsFor_[EngineSystem::kRender]) s->Render();
     FlushDestroyed();
     ProcessSceneLoads();
-    Compact();
+    // Asked once a frame; most frames there are not enough holes to close up.
+    if (needsCompact_ && holes_ * kHoleShare >= objects_.size() + behaviours_.size() + kHoleSlack) Compact();
 }
 
 template <class Fn>
@@ -97,7 +98,8 @@ void Engine::ForEachStepper(int hook, Fn&& fn) {
         if (b && b->started_ && !b->IsDestroyPending()) fn(b);
     }
     --iterating_;
-    Compact();
+    // Holes are closed up once a frame, at its end: a walk skips them meanwhile, and where they
+    // are closed changes neither the order nor who is visited.
 }
 
 size_t Engine::StepperCount(Behaviour::StepHook hook) const {

@@ -35,17 +35,26 @@ glm::mat3 LocalMatrix(Vec2 position, const Quat& rotation, const Vec3& scale) {
 }  // namespace
 
 void UiPass::Run(Mode mode) {
+    // The last pass left every shown canvas settled, and since then no rect was touched, nothing
+    // was switched on or off, the UI structure stayed and the screen kept its size: this pass
+    // would find nothing to do. Most passes are such; they return before the work's set-up.
+    if (mode == Mode::kLayout && settled_ && RectTransform::touches_ == settledTouches_ &&
+        ActivityVersion() == settledActivity_ && UiBehaviour::StructureVersion() == seenParts_ && App::SkipsUnseenWork() &&
+        Vec2{float(App::ScreenWidth()), float(App::ScreenHeight())} == settledScreen_) {
+        draw_ = false;
+        everything_ = false;
+        return;
+    }
+    RunPass(mode);
+}
+
+void UiPass::RunPass(Mode mode) {
     draw_ = mode == Mode::kDraw;
     const uint64_t parts = UiBehaviour::StructureVersion();
     const bool restructured = parts != seenParts_;
     everything_ = !App::SkipsUnseenWork() || restructured;
     seenParts_ = parts;
     const Vec2 screen{float(App::ScreenWidth()), float(App::ScreenHeight())};
-    // The last pass left every shown canvas settled, and since then no rect was touched, nothing
-    // was switched on or off and the screen kept its size: this pass would find nothing to do.
-    if (!draw_ && !everything_ && settled_ && screen == settledScreen_ && RectTransform::touches_ == settledTouches_ &&
-        ActivityVersion() == settledActivity_)
-        return;
     ran_ = false;
     settled_ = false;
     if (restructured) RectTransform::WatchNewcomers();  // every rect made moves the structure

@@ -47,6 +47,8 @@ private:
         bool interactable = true;
         bool blocks = true;
     };
+    // Run's work, when there is any: kept out of line so that an idle Run stays small.
+    [[gnu::noinline]] void RunPass(Mode mode);
     // Every canvas in drawing order (sortOrder, then creation).
     void SortCanvases();
     static bool Shown(const Canvas& c);
