@@ -417,13 +417,37 @@ void PhysicsWorld::ListCollider(ColliderEntry& e) {
 }
 
 BodyEntry* PhysicsWorld::FindHome(const Collider& c) const {
-    // Bodies are few: compare owners instead of searching every component up the chain.
-    const auto& owners = state_->bodyOwners;
-    for (const Transform* t = c.GetTransform(); t; t = t->Parent()) {
-        const auto at = std::find(owners.begin(), owners.end(), t->Owner());
-        if (at != owners.end()) return state_->bodies[size_t(at - owners.begin())].get();
+    const WorldState& s = *state_;
+    ColliderEntry& e = *c.entry_;
+    const Transform* const self = c.GetTransform();
+    // The answer depends on the chain of transforms up to the home (or the root) and on the set of
+    // bodies alone: while neither changed, it is the one found last time.
+    if (e.homeEpoch == s.bodiesEpoch) {
+        const Transform* t = self;
+        int i = 0;
+        while (i < e.homeDepth && (t = t->Parent()) == e.homeChain[size_t(i)]) ++i;
+        if (i == e.homeDepth && (e.home || !t->Parent())) return e.home;
     }
-    return nullptr;
+    // Bodies are few: compare owners instead of searching every component up the chain.
+    const auto& owners = s.bodyOwners;
+    BodyEntry* home = nullptr;
+    int depth = 0;
+    bool fits = true;
+    for (const Transform* t = self; t; t = t->Parent()) {
+        if (t != self) {
+            if (depth == int(e.homeChain.size())) fits = false;
+            else e.homeChain[size_t(depth++)] = t;
+        }
+        const auto at = std::find(owners.begin(), owners.end(), t->Owner());
+        if (at != owners.end()) {
+            home = s.bodies[size_t(at - owners.begin())].get();
+            break;
+        }
+    }
+    e.homeEpoch = fits ? s.bodiesEpoch : 0;
+    e.homeDepth = depth;
+    e.home = home;
+    return home;
 }
 
 void PhysicsWorld::Detach(ColliderEntry& e) {
@@ -687,8 +711,14 @@ void PhysicsWorld::UpdateContactBox(ColliderEntry& e) {
     state_->contacts.updateSingleAabb(&o);
 }
 
-void ColliderEntry::OnTransformChanged(Transform&) { world->ColliderMoved(*this); }
-void BodyEntry::OnTransformChanged(Transform&) { world->BodyMoved(*this); }
+// A transform moves many times a frame and every move reaches its watchers: once listed, an
+// entry has nothing left to note until the next sync.
+void ColliderEntry::OnTransformChanged(Transform&) {
+    if (!listed) world->ColliderMoved(*this);
+}
+void BodyEntry::OnTransformChanged(Transform&) {
+    if (!listed || !poseDirty) world->BodyMoved(*this);
+}
 
 void PhysicsWorld::ColliderMoved(ColliderEntry& e) {
     if (!state_->writingBack) ListCollider(e);
@@ -722,6 +752,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     BodyEntry& entry = *b;
     state_->bodies.push_back(std::move(b));
     state_->bodyOwners.push_back(rb.Owner());
+    ++state_->bodiesEpoch;
     ApplyBodySettings(entry);
     entry.body->setLinearVelocity(ToBt(rb.velocity_));
     entry.body->setAngularVelocity(ToBt(rb.angularVelocity_));
@@ -756,6 +787,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb, Leave how) {
     rb.GetTransform()->RemoveWatcher(b);
     state_->bodyOwners[b->index] = state_->bodyOwners.back();
     state_->bodyOwners.pop_back();
+    ++state_->bodiesEpoch;
     SwapRemove(state_->bodies, b->index);
     // Colliders it refused (static-only ones) may take part now.
     if (how != Leave::Dying) ListCollidersBelow(*rb.Owner());
@@ -771,6 +803,29 @@ void PhysicsWorld::ListBody(BodyEntry& b) {
     state_->dirtyBodies.push_back(&b);
 }
 
+namespace {
+
+// btCollisionWorld::updateSingleAabb for a kinematic body without a solid collider (the ball, a
+// trigger's carrier), most of a run's body moves: the same box from the same operations, handed
+// to the same broad phase call, without the two virtual calls around it.
+void UpdateBodyBox(WorldState& s, btRigidBody& body) {
+    btBroadphaseProxy* proxy = body.getBroadphaseHandle();
+    if (proxy && body.getCollisionShape() == &s.emptyShape && body.isStaticOrKinematicObject()) {
+        btVector3 lo, hi;
+        s.emptyShape.btEmptyShape::getAabb(body.getWorldTransform(), lo, hi);
+        const btVector3 reach(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+        lo -= reach;
+        hi += reach;
+        if (body.isStaticObject() || (hi - lo).length2() < btScalar(1e12)) {
+            s.dynamicsBroadphase.btDbvtBroadphase::setAabb(proxy, lo, hi, &s.dynamicsDispatcher);
+            return;
+        }
+    }
+    s.dynamics.updateSingleAabb(&body);
+}
+
+}  // namespace
+
 void PhysicsWorld::SyncBody(BodyEntry& b) {
     b.listed = false;
     if (!b.poseDirty) return;
@@ -785,7 +840,7 @@ void PhysicsWorld::SyncBody(BodyEntry& b) {
         body.setInterpolationWorldTransform(pose);
         body.activate(true);
     }
-    state_->dynamics.updateSingleAabb(&body);
+    UpdateBodyBox(*state_, body);
 }
 
 btTransform PhysicsWorld::TransformPose(const BodyEntry& b) const {

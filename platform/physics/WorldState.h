@@ -63,6 +63,12 @@ struct ColliderEntry final : TransformWatcher {
     bool turnListed = false;
     btTransform bodyPoseAtSync;
     int childIndex = -1;               // in the body's compound, -1 when not a child
+    // FindHome's last answer and the transforms above the collider it was found through (up to
+    // the home, or to the root when there is none); valid while homeEpoch is the bodies' epoch.
+    uint64_t homeEpoch = 0;
+    BodyEntry* home = nullptr;
+    int homeDepth = 0;
+    std::array<const Transform*, 8> homeChain{};
     // Bumped whenever `contact` would get a new broad-phase proxy (placed, or resized in place):
     // the same order as Bullet's proxy ids, which decides the sides of a pair's tests.
     uint64_t placing = 0;
@@ -161,6 +167,7 @@ struct WorldState {
     std::vector<std::unique_ptr<ColliderEntry>> colliders;
     std::vector<std::unique_ptr<BodyEntry>> bodies;
     std::vector<const GameObject*> bodyOwners;  // bodies[i]'s object, for finding a collider's body
+    uint64_t bodiesEpoch = 1;                   // bumped whenever a body joins or leaves
     std::vector<ColliderEntry*> dirtyColliders;
     std::vector<BodyEntry*> dirtyBodies;
     std::vector<BodyEntry*> compoundsToRebuild;

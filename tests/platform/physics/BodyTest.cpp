@@ -240,6 +240,8 @@ TEST_F(PhysicsTest, KinematicVelocitiesMatchTheSteppedWorldsToTheBit) {
 TEST_F(PhysicsTest, AColliderFollowsTheBodyAboveItAsItsChainChanges) {
     GameObject* carrier = Make("Carrier", Vec3(0.f));
     Rigidbody* carrierBody = Body(carrier, true);
+    GameObject* other = Make("Other", Vec3(-5.f, 0.f, 0.f));
+    Rigidbody* otherBody = Body(other, true);
     GameObject* holder = Make("Holder", Vec3(5.f, 0.f, 0.f));
     GameObject* mid = GameObject::Create("Mid", holder->GetTransform());
     SphereCollider* part = Sphere("Part", Vec3(5.f, 0.f, 0.f), 0.5f, true);
@@ -261,6 +263,15 @@ TEST_F(PhysicsTest, AColliderFollowsTheBodyAboveItAsItsChainChanges) {
     part->GetTransform()->SetParent(carrier->GetTransform());
     RunSteps(1);
     EXPECT_EQ(part->AttachedBody(), carrierBody);
+    part->GetTransform()->SetParent(mid->GetTransform());  // back below mid, which is below the carrier
+    RunSteps(1);
+    EXPECT_EQ(part->AttachedBody(), carrierBody);
+    holder->GetTransform()->SetParent(other->GetTransform());  // the chain between goes to another body
+    RunSteps(1);
+    EXPECT_EQ(part->AttachedBody(), otherBody);
+    mid->GetTransform()->SetParent(nullptr);  // cut off above the collider, no body on the way
+    RunSteps(1);
+    EXPECT_EQ(part->AttachedBody(), nullptr);
 }
 
 }  // namespace
