@@ -338,12 +338,14 @@ void Animator::Step(float dt) {
         const Transition* exit = state.hasExits || anyStateExits_ ? FindExitTransition(to, exitAt) : nullptr;
         const int exitTo = exit ? exit->to : -1;
         if (exit) Take(*exit);
-        const uint64_t serial = serial_;
-        const Ref<Animator> self = this;
-        if (state.clip && !state.clip->events.empty() && !FireEvents(time_, exitAt)) {
-            // A callback played another state (sample it), switched the animator off or destroyed it.
-            if (self && serial != serial_ && IsActiveAndEnabled()) Sample();
-            return;
+        if (state.clip && !state.clip->events.empty()) {
+            const uint64_t serial = serial_;
+            const Ref<Animator> self = this;
+            if (!FireEvents(time_, exitAt)) {
+                // A callback played another state (sample it), switched the animator off or destroyed it.
+                if (self && serial != serial_ && IsActiveAndEnabled()) Sample();
+                return;
+            }
         }
         time_ = exitAt;
         fresh_ = false;

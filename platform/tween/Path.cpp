@@ -46,6 +46,7 @@ std::string Path::CheckLayout(PathType type, size_t waypointCount) {
 
 void Path::Clear() {
     segments_ = 0;
+    upsBuilt_ = false;
     points_.clear();
     knots_.clear();
     samples_.clear();
@@ -116,8 +117,15 @@ bool Path::Build(PathType type, const Vec3& start, std::span<const Vec3> waypoin
         }
     }
 
-    // Rotation-minimising frame by double reflection (Wang et al. 2008): the up vector follows the
-    // tangent's turns and never spins about it.
+    return true;
+}
+
+// Rotation-minimising frame by double reflection (Wang et al. 2008): the up vector follows the
+// tangent's turns and never spins about it. Worked out on the first UpAt from the sampled points:
+// only stable-roll tweens read it.
+void Path::BuildUps() const {
+    upsBuilt_ = true;
+    const size_t count = positions_.size();
     ups_.resize(count);
     Vec3 tangentPrev(0.f);
     for (size_t i = 0; i < count; ++i) {
@@ -145,7 +153,6 @@ bool Path::Build(PathType type, const Vec3& start, std::span<const Vec3> waypoin
         }
         tangentPrev = tangent;
     }
-    return true;
 }
 
 Vec3 Path::Evaluate(float u) const {
@@ -198,6 +205,7 @@ Vec3 Path::PointAt(float percentage, int hint) const {
 }
 
 Vec3 Path::UpAt(float percentage, int hint) const {
+    if (!upsBuilt_) BuildUps();
     if (ups_.empty()) return kWorldUp;
     if (ups_.size() < 2 || Length() <= 0.f) return ups_[0];
     const float d = std::clamp(percentage, 0.f, 1.f) * Length();

@@ -50,6 +50,7 @@ private:
     Vec3 Evaluate(float u) const;
     size_t SampleIndex(float distance, int hint) const;  // last sample at or before `distance`
     size_t SearchSample(float distance) const;
+    void BuildUps() const;
 
     PathType type_ = PathType::Linear;
     int segments_ = 0;
@@ -59,7 +60,8 @@ private:
     // The last answer of SampleIndex per hint: a tween asks near where it was a step ago.
     mutable size_t hints_[2] = {0, 0};
     std::vector<Vec3> positions_;  // per sample
-    std::vector<Vec3> ups_;        // per sample
+    mutable std::vector<Vec3> ups_;  // per sample, once BuildUps has run
+    mutable bool upsBuilt_ = false;
 };
 
 }  // namespace pf

@@ -173,16 +173,19 @@ void TweenSystem::UpdateTweens(float dt, float unscaledDt) {
     const size_t count = running_.size();  // tweens made by callbacks wait for the next update
     for (size_t i = 0; i < count; ++i) {
         TweenState& t = *running_[i];
-        if (t.alive && t.listed) Step(t, t.unscaled ? unscaledDt : dt);
+        if (!t.alive || !t.listed) continue;
+        if (TargetGone(t)) {  // paused and finished ones too: nothing may touch the object again
+            Die(t, true);
+            continue;
+        }
+        if (t.paused || t.complete) continue;
+        const float frameDt = t.unscaled ? unscaledDt : dt;
+        if (t.started && t.delayDone) Advance(t, frameDt * t.timeScale);
+        else Step(t, frameDt);  // waiting out its delay, or starting
     }
 }
 
 void TweenSystem::Step(TweenState& t, float frameDt) {
-    if (TargetGone(t)) {  // paused and finished ones too: nothing may touch the object again
-        Die(t, true);
-        return;
-    }
-    if (t.paused || t.complete) return;
     float dt = frameDt * t.timeScale;
     if (!t.delayDone) {
         if (t.delay > 0.f) {
@@ -193,11 +196,19 @@ void TweenSystem::Step(TweenState& t, float frameDt) {
         }
         t.delayDone = true;
     }
-    if (!t.started) {
-        if (!Start(t)) return;
-    } else if (dt == 0.f || (dt < 0.f && t.Elapsed() <= 0.0)) {
-        return;  // held, or rolled back to the start and holding there
+    if (t.started) {
+        Advance(t, dt);
+    } else if (Start(t)) {
+        Move(t, dt);
     }
+}
+
+inline void TweenSystem::Advance(TweenState& t, float dt) {
+    if (dt == 0.f || (dt < 0.f && t.Elapsed() <= 0.0)) return;  // held, or rolled back to the start and holding there
+    Move(t, dt);
+}
+
+inline void TweenSystem::Move(TweenState& t, float dt) {
     const bool unseen = Unseen(t, skipsUnseenWork_);
     const double time = std::max(0.0, t.Elapsed() + double(dt));
     // Most steps land inside the tween with no callback to run: only the value moves. The rest,
@@ -207,7 +218,7 @@ void TweenSystem::Step(TweenState& t, float frameDt) {
         const double d = t.duration;
         t.loop = int(time / d);  // time >= 0: truncation floors
         t.position = float(time - double(t.loop) * d);
-        if (!unseen) detail::ApplyValue(t);
+        if (!unseen) detail::ApplyValue(t);  // a setter may complete its own tween
         if (t.onUpdate || t.onStepComplete || t.complete) Notify(t, loopsBefore, false, true);
         return;
     }

@@ -61,7 +61,11 @@ public:
 
 private:
     class Scope;  // defers recycling until the outermost call returns
-    void Step(detail::TweenState& t, float dt);
+    // One frame of a live, unpaused, unfinished tween: Step waits out the delay and starts it,
+    // Advance moves a started one on (unless held), Move does the moving.
+    void Step(detail::TweenState& t, float frameDt);
+    void Advance(detail::TweenState& t, float dt);
+    void Move(detail::TweenState& t, float dt);
     bool Start(detail::TweenState& t);
     void Seek(detail::TweenState& t, double time, bool notifySteps, bool unseen = false);
     void Notify(detail::TweenState& t, int loopsBefore, bool wasComplete, bool notifySteps);
