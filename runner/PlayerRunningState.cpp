@@ -330,7 +330,7 @@ void PlayerRunningState::AlignUprightFrames(PlayerCon& player) {
         }
         const pf::Quat rootBefore = root->LocalRotation();
         const pf::Quat topBefore = top->LocalRotation();
-        const pf::Vec3 heading = pf::QuatToEuler(rotation);
+        const pf::Vec2 heading = pf::QuatToPitchYaw(rotation);  // the roll is never used
         root->SetEuler({0.f, heading.y, 0.f});
         top->SetEuler({heading.x, pf::QuatToYaw(top->Rotation()), 0.f});
         // Of the chain only these two locals move: it stands as it was when both kept their bits.

@@ -5,6 +5,7 @@
 #include "platform/core/QuatProduct.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <glm/gtc/matrix_transform.hpp>
@@ -14,6 +15,11 @@
 
 namespace pf {
 namespace {
+// Moves whenever a watcher is added or removed or a parent or sibling order changes anywhere:
+// a transform's list of watched children is gathered again once it has moved.
+std::atomic<uint64_t> g_watchLayout{1};
+void WatchLayoutChanged() { g_watchLayout.fetch_add(1, std::memory_order_relaxed); }
+
 float Wrap360(float degrees) {
     // fmod leaves anything within a turn as it is; angles from atan2 and asin always are.
     float d = degrees > -360.f && degrees < 360.f ? degrees : std::fmod(degrees, 360.f);
@@ -134,6 +140,14 @@ float QuatToYaw(const Quat& q) {
     return Wrap360(glm::degrees(Yaw(m, GimbalLocked(SinPitch(m)))));
 }
 
+Vec2 QuatToPitchYaw(const Quat& q) {
+    const glm::mat3 m = EulerMatrix(q);
+    const float sinX = SinPitch(m);
+    const float x = std::asin(sinX);
+    const float y = Yaw(m, GimbalLocked(sinX));
+    return Vec2(Wrap360(glm::degrees(x)), Wrap360(glm::degrees(y)));
+}
+
 Quat LookRotation(const Vec3& direction, const Vec3& up) {
     const float len = glm::length(direction);
     if (len < 1e-6f) return Quat(1, 0, 0, 0);
@@ -178,6 +192,7 @@ void Transform::SetSiblingIndex(int index) {
     s.erase(std::find(s.begin(), s.end(), this));
     index = std::clamp(index, 0, int(s.size()));
     s.insert(s.begin() + index, this);
+    WatchLayoutChanged();
 }
 
 void Transform::CountWatchersAbove(int delta) {
@@ -191,6 +206,7 @@ void Transform::DetachFromParent() {
     auto& s = parent_->children_;
     s.erase(std::remove(s.begin(), s.end(), this), s.end());
     parent_ = nullptr;
+    WatchLayoutChanged();
 }
 
 void Transform::SetParent(Transform* parent, bool keepWorld) {
@@ -205,7 +221,9 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     parent_ = parent;
     if (parent) parent->children_.push_back(this);
     CountWatchersAbove(int(watchers_.size()) + watchedBelow_);
+    WatchLayoutChanged();
     if (keepWorld) {
+        basisKept_ = false;
         if (parent) {
             const Quat pq = parent->Rotation();
             localRotation_ = glm::normalize(QuatProduct(glm::inverse(pq), q));
@@ -234,18 +252,21 @@ void Transform::SetLocalRotation(const Quat& q) {
     const Quat n = glm::normalize(q);
     if (n == localRotation_) return;
     localRotation_ = n;
+    basisKept_ = false;
     MarkDirty();
 }
 void Transform::SetLocalPositionAndRotation(const Vec3& p, const Quat& q) {
     const Quat n = glm::normalize(q);
     if (p == localPosition_ && n == localRotation_) return;
     localPosition_ = p;
-    localRotation_ = n;
+    localRotation_ = n;  // may differ in a zero's sign even when equal
+    basisKept_ = false;
     MarkDirty();
 }
 void Transform::SetLocalScale(const Vec3& s) {
     if (s == localScale_) return;
     localScale_ = s;
+    basisKept_ = false;
     MarkDirty();
 }
 
@@ -253,6 +274,7 @@ void Transform::AddWatcher(TransformWatcher* watcher) {
     if (std::find(watchers_.begin(), watchers_.end(), watcher) != watchers_.end()) return;
     watchers_.push_back(watcher);
     CountWatchersAbove(1);
+    WatchLayoutChanged();
 }
 
 void Transform::RemoveWatcher(TransformWatcher* watcher) {
@@ -260,6 +282,7 @@ void Transform::RemoveWatcher(TransformWatcher* watcher) {
     if (at == watchers_.end()) return;
     watchers_.erase(at);
     CountWatchersAbove(-1);
+    WatchLayoutChanged();
 }
 
 void Transform::MarkDirty() {
@@ -268,10 +291,22 @@ void Transform::MarkDirty() {
     // Below a dirty transform every one is dirty already (a clean one has cleaned its parents
     // first), so the walk goes on only for the watchers further down. A dirty child with no
     // watcher at or below it has nothing left to hear (its Version() moves with this one's).
-    if (dirty_ && watchedBelow_ == 0) return;
+    if (dirty_) {
+        if (watchedBelow_ == 0) return;
+        if (watchedKidsLayout_ != g_watchLayout.load(std::memory_order_relaxed)) GatherWatchedKids();
+        for (size_t i = 0; i < watchedKids_.size(); ++i) watchedKids_[i]->MarkDirty();
+        return;
+    }
     dirty_ = true;
     for (Transform* c : children_)
         if (!c->dirty_ || c->watchedBelow_ > 0 || !c->watchers_.empty()) c->MarkDirty();
+}
+
+void Transform::GatherWatchedKids() {
+    watchedKids_.clear();
+    for (Transform* c : children_)
+        if (c->Watched()) watchedKids_.push_back(c);
+    watchedKidsLayout_ = g_watchLayout.load(std::memory_order_relaxed);
 }
 
 uint64_t Transform::Version() const {
@@ -280,17 +315,19 @@ uint64_t Transform::Version() const {
     return v;
 }
 
-const Mat4& Transform::LocalToWorld() const {
-    if (dirty_) {
-        // translate · rotate · scale, written out: the rotation's columns scaled, then the place.
+const Mat4& Transform::WorkOutWorld() const {
+    // translate · rotate · scale, written out: the rotation's columns scaled, then the place.
+    // Most frames on a moving chain change the place or a parent, not this rotation and scale.
+    if (!basisKept_) {
         const glm::mat3 r = glm::mat3_cast(localRotation_);
-        Mat4 local(Vec4(r[0] * localScale_.x, 0.f), Vec4(r[1] * localScale_.y, 0.f), Vec4(r[2] * localScale_.z, 0.f),
-                   Vec4(localPosition_, 1.f));
-        world_ = parent_ ? AffineProduct(parent_->LocalToWorld(), local) : local;
-        dirty_ = false;
-        inverseDirty_ = true;
-        rotationKept_ = false;
+        basis_ = glm::mat3(r[0] * localScale_.x, r[1] * localScale_.y, r[2] * localScale_.z);
+        basisKept_ = true;
     }
+    const Mat4 local(Vec4(basis_[0], 0.f), Vec4(basis_[1], 0.f), Vec4(basis_[2], 0.f), Vec4(localPosition_, 1.f));
+    world_ = parent_ ? AffineProduct(parent_->LocalToWorld(), local) : local;
+    dirty_ = false;
+    inverseDirty_ = true;
+    rotationKept_ = false;
     return world_;
 }
 
@@ -304,13 +341,10 @@ const Mat4& Transform::WorldToLocal() const {
     return *inverse_;
 }
 
-Vec3 Transform::Position() const { return Vec3(LocalToWorld()[3]); }
-
 // Kept only while clean: a clean transform's ancestors are clean, and any change above marks it.
 // Worked out from this transform up, as ever (a product through the parent's kept rotation would
 // round differently).
-Quat Transform::Rotation() const {
-    if (!dirty_ && rotationKept_) return rotation_;
+Quat Transform::WorkOutRotation() const {
     Quat q = localRotation_;
     for (const Transform* t = parent_; t; t = t->parent_) q = QuatProduct(t->localRotation_, q);
     q = glm::normalize(q);

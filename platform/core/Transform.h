@@ -32,6 +32,8 @@ Quat EulerToQuat(const Vec3& degrees);
 Vec3 QuatToEuler(const Quat& q);
 // QuatToEuler(q).y bit for bit, without working out the other two angles.
 float QuatToYaw(const Quat& q);
+// QuatToEuler(q).x and .y bit for bit, without working out the roll.
+Vec2 QuatToPitchYaw(const Quat& q);
 // Rotation whose forward looks along `direction` with its up as close to `up` as possible.
 Quat LookRotation(const Vec3& direction, const Vec3& up = Vec3(0, 1, 0));
 
@@ -64,8 +66,8 @@ public:
     void SetLocalEuler(const Vec3& degrees) { SetLocalRotation(EulerToQuat(degrees)); }
     void SetLocalPositionAndRotation(const Vec3& p, const Quat& q);  // one change, not two
 
-    Vec3 Position() const;
-    Quat Rotation() const;
+    Vec3 Position() const { return Vec3(LocalToWorld()[3]); }
+    Quat Rotation() const { return !dirty_ && rotationKept_ ? rotation_ : WorkOutRotation(); }
     Vec3 Euler() const { return QuatToEuler(Rotation()); }
     Vec3 LossyScale() const;
     void SetPosition(const Vec3& p);
@@ -78,7 +80,7 @@ public:
     Vec3 Up() const;
     void SetForward(const Vec3& direction) { SetRotation(LookRotation(direction, Vec3(0, 1, 0))); }
 
-    const Mat4& LocalToWorld() const;
+    const Mat4& LocalToWorld() const { return dirty_ ? WorkOutWorld() : world_; }
     const Mat4& WorldToLocal() const;  // kept until the transform changes
     Vec3 TransformPoint(const Vec3& local) const;
     Vec3 InverseTransformPoint(const Vec3& world) const;
@@ -103,6 +105,9 @@ private:
     friend class GameObject;
     friend class Engine;
     void MarkDirty();
+    const Mat4& WorkOutWorld() const;
+    Quat WorkOutRotation() const;
+    void GatherWatchedKids();
     void DetachFromParent();
     void CountWatchersAbove(int delta);  // adds `delta` to every ancestor's watchedBelow_
 
@@ -112,6 +117,9 @@ private:
     Vec3 localPosition_{0.f};
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};
     Vec3 localScale_{1.f};
+    // The local rotation's columns scaled, kept until the local rotation or scale changes.
+    mutable glm::mat3 basis_{1.f};
+    mutable bool basisKept_ = false;
     mutable Mat4 world_{1.f};
     mutable std::unique_ptr<Mat4> inverse_;  // of world_, made on first use
     mutable Quat rotation_{1.f, 0.f, 0.f, 0.f};  // world rotation, kept while the transform is clean
@@ -121,6 +129,10 @@ private:
     mutable uint64_t version_ = 1;
     std::vector<TransformWatcher*> watchers_;
     int watchedBelow_ = 0;  // watchers on the transforms below this one
+    // The children with a watcher at or below them, in sibling order; gathered again once any
+    // watcher or parent anywhere has changed since (watchedKidsLayout_ tells).
+    std::vector<Transform*> watchedKids_;
+    uint64_t watchedKidsLayout_ = 0;
 };
 
 }  // namespace pf

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 #include <utility>
@@ -29,6 +30,24 @@ TEST(Transform, EulerRoundTripsInZXYOrder) {
         SCOPED_TRACE(testing::Message() << e.x << "," << e.y << "," << e.z);
         const Quat q = EulerToQuat(e);
         ExpectSameRotation(EulerToQuat(QuatToEuler(q)), q);
+    }
+}
+
+// The pitch and yaw alone are the full conversion's, bit for bit, also at and near the gimbal
+// lock, for signed zeros and for unnormalised rotations.
+TEST(Transform, PitchAndYawAreTheFullConversionsBitForBit) {
+    std::vector<Quat> cases = {Quat(1, 0, 0, 0), Quat(1, -0.f, 0, -0.f), Quat(-0.f, 0, 1, 0), Quat(0, 0, 0, 1),
+                               EulerToQuat({90, 0, 0}), EulerToQuat({-90, 30, 0}), EulerToQuat({89.9f, 10, 5}),
+                               EulerToQuat({0, 359.9999f, 0}), Quat(3.f, -2.f, 0.5f, 7.f)};
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> part(-1.f, 1.f), angle(-720.f, 720.f);
+    for (int i = 0; i < 2000; ++i) cases.push_back(Quat(part(rng), part(rng), part(rng), part(rng)));
+    for (int i = 0; i < 2000; ++i) cases.push_back(EulerToQuat({angle(rng), angle(rng), i % 2 ? 0.f : angle(rng)}));
+    for (const Quat& q : cases) {
+        const Vec3 full = QuatToEuler(q);
+        const Vec2 got = QuatToPitchYaw(q);
+        ASSERT_EQ(std::memcmp(&got.x, &full.x, sizeof(float)), 0) << q.w << " " << q.x << " " << q.y << " " << q.z;
+        ASSERT_EQ(std::memcmp(&got.y, &full.y, sizeof(float)), 0) << q.w << " " << q.x << " " << q.y << " " << q.z;
     }
 }
 
@@ -171,6 +190,69 @@ TEST(Transform, WorldMatricesAreGlmsCompositionBitForBit) {
     }
 }
 
+// A transform keeps its local rotation and scale as matrix columns between reads: after every
+// kind of change to a chain (place, turn, size, both at once, a zero's sign, a new parent) the
+// world matrices still equal glm's composition bit for bit.
+TEST(Transform, KeptLocalColumnsFollowEveryChange) {
+    Engine engine;
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<float> part(-1.f, 1.f), place(-20.f, 20.f), size(0.5f, 2.f);
+    std::uniform_int_distribution<int> pick(0, 3), change(0, 6);
+    std::vector<Transform*> nodes;
+    for (int i = 0; i < 4; ++i) nodes.push_back(GameObject::Create("n", i ? nodes.back() : nullptr)->GetTransform());
+    Transform* spare = GameObject::Create("spare")->GetTransform();
+    spare->SetLocalPositionAndRotation({1.f, 2.f, 3.f}, EulerToQuat({0.f, 40.f, 0.f}));
+    const auto expectedWorld = [](const Transform* t) {
+        std::vector<const Transform*> chain;
+        for (; t; t = t->Parent()) chain.push_back(t);
+        Mat4 m(1.f);
+        for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+            const glm::mat3 r = glm::mat3_cast((*it)->LocalRotation());
+            const Vec3 s = (*it)->LocalScale();
+            const Mat4 own(Vec4(r[0] * s.x, 0.f), Vec4(r[1] * s.y, 0.f), Vec4(r[2] * s.z, 0.f),
+                           Vec4((*it)->LocalPosition(), 1.f));
+            if (it == chain.rbegin()) {
+                m = own;
+                continue;
+            }
+            Mat4 out;
+            for (int j = 0; j < 4; ++j) out[j] = m[0] * own[j].x + m[1] * own[j].y + m[2] * own[j].z;
+            out[3] += m[3];
+            m = out;
+        }
+        return m;
+    };
+    for (int step = 0; step < 600; ++step) {
+        Transform* t = nodes[size_t(pick(rng))];
+        const Quat q = glm::normalize(Quat(part(rng), part(rng), part(rng), part(rng)));
+        switch (change(rng)) {
+            case 0: t->SetLocalPosition({place(rng), place(rng), place(rng)}); break;
+            case 1: t->SetLocalRotation(q); break;
+            case 2: t->SetLocalScale({size(rng), size(rng), size(rng)}); break;
+            case 3: t->SetLocalPositionAndRotation({place(rng), place(rng), place(rng)}, q); break;
+            case 4: {  // the same turn with a zero of the other sign, and a new place
+                const Quat plain = step % 2 ? Quat(1.f, 0.f, -0.f, 0.f) : Quat(1.f, -0.f, 0.f, -0.f);
+                t->SetLocalPositionAndRotation({place(rng), 0.f, 0.f}, plain);
+                break;
+            }
+            case 5: t->SetRotation(q); break;
+            default: {  // keeping the world pose (new locals worked out) or the local one
+                Transform* to = step % 3 == 0 ? spare : step % 3 == 1 ? nullptr : nodes[size_t(pick(rng))];
+                t->SetParent(to == t ? nullptr : to, step % 2 == 0);
+                break;
+            }
+        }
+        // Some steps read one transform only, so the others take several changes unread.
+        const Transform* one = nodes[size_t(pick(rng))];
+        for (const Transform* n : {nodes[0], nodes[1], nodes[2], nodes[3], spare}) {
+            if (step % 4 != 0 && n != one) continue;
+            const Mat4 expected = expectedWorld(n);
+            const Mat4& got = n->LocalToWorld();
+            ASSERT_EQ(std::memcmp(&got, &expected, sizeof got), 0) << "step " << step;
+        }
+    }
+}
+
 TEST(Transform, LookAtPointsForwardAtTheTarget) {
     Engine engine;
     auto* go = GameObject::Create("a");
@@ -233,6 +315,100 @@ TEST(Transform, WatchersBelowHearEveryMoveAboveThem) {
     other->GetTransform()->SetLocalPosition({0, 3, 0});
     EXPECT_TRUE(heard.empty());
     ExpectNear(leaf->GetTransform()->Position(), {4, 3, 0});
+}
+
+// The walk after a move reaches every watcher below in tree order (each transform's watchers in
+// the order they were added, then its children in sibling order), whatever was dirty before and
+// however the watchers, parents and sibling orders changed in between.
+TEST(Transform, WatchersHearInTreeOrderThroughEveryChangeOfTheTree) {
+    Engine engine;
+    std::mt19937 rng(31);
+    constexpr int kNodes = 14;
+    std::vector<Transform*> nodes;
+    std::vector<std::string> heard;
+    std::vector<std::unique_ptr<CountingWatcher>> watchers;
+    for (int i = 0; i < kNodes; ++i) {
+        Transform* parent = i ? nodes[size_t(std::uniform_int_distribution<int>(0, i - 1)(rng))] : nullptr;
+        nodes.push_back(GameObject::Create("n" + std::to_string(i), parent)->GetTransform());
+    }
+    for (int i = 0; i < 10; ++i) watchers.push_back(std::make_unique<CountingWatcher>(&heard, "w" + std::to_string(i)));
+    const auto expectedFrom = [](const Transform* t) {
+        std::vector<std::string> out;
+        const auto walk = [&out](const auto& self, const Transform* n) -> void {
+            for (TransformWatcher* w : n->Watchers()) out.push_back(static_cast<CountingWatcher*>(w)->name);
+            for (const Transform* c : n->Children()) self(self, c);
+        };
+        walk(walk, t);
+        return out;
+    };
+    std::uniform_int_distribution<int> node(0, kNodes - 1), watcher(0, 9), op(0, 7);
+    Transform* last = nodes[0];
+    std::uniform_real_distribution<float> place(-5.f, 5.f);
+    for (int step = 0; step < 3000; ++step) {
+        Transform* t = nodes[size_t(node(rng))];
+        switch (op(rng)) {
+            case 0: t->AddWatcher(watchers[size_t(watcher(rng))].get()); break;
+            case 1: t->RemoveWatcher(watchers[size_t(watcher(rng))].get()); break;
+            case 2: {
+                Transform* to = nodes[size_t(node(rng))];
+                t->SetParent(to == t || to->IsChildOf(t) ? nullptr : to, step % 2 == 0);
+                break;
+            }
+            case 3: t->SetSiblingIndex(std::uniform_int_distribution<int>(0, 4)(rng)); break;
+            case 4: (void)t->Position(); break;  // cleans it and the chain above
+            default: {  // a move of this one, or of the top above the last one changed
+                Transform* moved = step % 2 ? t : last;
+                while (step % 4 == 1 && moved->Parent()) moved = moved->Parent();
+                heard.clear();
+                moved->SetLocalPosition({place(rng), place(rng), place(rng)});
+                ASSERT_EQ(heard, expectedFrom(moved)) << "step " << step;
+                break;
+            }
+        }
+        last = t;
+    }
+}
+
+// Watched children are heard in their sibling order also while everything is dirty (nothing is
+// read in between), through reorders and watchers that come and go on the way down.
+TEST(Transform, ADirtyTreeHearsItsWatchersInTheirNewOrder) {
+    Engine engine;
+    std::vector<std::string> heard;
+    CountingWatcher a(&heard, "a"), b(&heard, "b"), c(&heard, "c"), d(&heard, "d");
+    Transform* root = GameObject::Create("root")->GetTransform();
+    Transform* ta = GameObject::Create("a", root)->GetTransform();
+    Transform* tb = GameObject::Create("b", root)->GetTransform();
+    Transform* tc = GameObject::Create("c", root)->GetTransform();
+    Transform* deep = GameObject::Create("deep", GameObject::Create("mid", tb)->GetTransform())->GetTransform();
+    ta->AddWatcher(&a);
+    tb->AddWatcher(&b);
+    const auto moveRoot = [&](float x) {
+        heard.clear();
+        root->SetLocalPosition({x, 0.f, 0.f});
+        return heard;
+    };
+    using Heard = std::vector<std::string>;
+    EXPECT_EQ(moveRoot(1.f), (Heard{"a", "b"}));
+    tc->AddWatcher(&c);
+    EXPECT_EQ(moveRoot(2.f), (Heard{"a", "b", "c"}));
+    tc->SetSiblingIndex(0);
+    EXPECT_EQ(moveRoot(3.f), (Heard{"c", "a", "b"}));
+    deep->AddWatcher(&d);
+    EXPECT_EQ(moveRoot(4.f), (Heard{"c", "a", "b", "d"}));
+    tb->RemoveWatcher(&b);
+    EXPECT_EQ(moveRoot(5.f), (Heard{"c", "a", "d"}));
+    ta->SetSiblingIndex(2);
+    EXPECT_EQ(moveRoot(6.f), (Heard{"c", "d", "a"}));
+    tc->SetParent(deep, false);
+    EXPECT_EQ(moveRoot(7.f), (Heard{"d", "c", "a"}));
+    deep->RemoveWatcher(&d);
+    EXPECT_EQ(moveRoot(8.f), (Heard{"c", "a"}));
+    // A destroyed child leaves with its watchers.
+    Transform* gone = GameObject::Create("gone", root)->GetTransform();
+    gone->AddWatcher(&d);
+    EXPECT_EQ(moveRoot(9.f), (Heard{"c", "a", "d"}));
+    engine.DestroyImmediate(gone->Owner());
+    EXPECT_EQ(moveRoot(10.f), (Heard{"c", "a"}));
 }
 
 }  // namespace
