@@ -395,7 +395,8 @@ void TrackCursor::Update(const pf::Vec3& point) {
         const size_t to = std::min(segments, segment_ + window);
         // A wider window adds segments after the ones searched: the first nearest stays unless
         // one of them is nearer.
-        if (const SegmentPlace more = index.Nearest(point, searched, to); more.dist2 < nearest.dist2) nearest = more;
+        // (The first window holds the last place: the search starts there.)
+        if (const SegmentPlace more = index.Nearest(point, searched, to, segment_); more.dist2 < nearest.dist2) nearest = more;
         searched = std::max(searched, to);
         SegmentPlace best = nearest;
         if (!(best.dist2 < std::numeric_limits<float>::infinity())) best = {segment_, 0.f, best.dist2};

@@ -35,6 +35,12 @@ PathIndex::PathIndex(const PathSamples* path, size_t runLength) : path_(path), r
             hi_[k].push_back(hi[k]);
         }
     }
+    for (int k = 0; k < 3; ++k) {
+        loF_[k].assign(lo_[k].begin(), lo_[k].end());
+        hiF_[k].assign(hi_[k].begin(), hi_[k].end());
+        loF_[k].resize(lo_[k].size() + 4, 0.0f);
+        hiF_[k].resize(hi_[k].size() + 4, 0.0f);
+    }
     quads_.assign((segments + 3) / 4, Quad{});
     for (size_t i = 0; i < segments; ++i) {
         Quad& q = quads_[i / 4];
@@ -71,6 +77,39 @@ void PathIndex::LowerBounds(size_t first, size_t count, const pf::Vec3& point, d
         const double gz = std::max(std::max(lz[r] - pz, pz - hz[r]), 0.0);
         out[r] = gx * gx + gy * gy + gz * gz;
     }
+}
+
+uint64_t PathIndex::RunsWithin(size_t first, size_t count, const pf::Vec3& point, double limit) const {
+    // A float bound rounds at each of its eight steps, each time by at most 2^-24 of the result (the
+    // terms are never negative), so lowered by 1e-6 it lies below the exact one; the limit rounds up.
+    constexpr float kLower = 1.0f - 1e-6f;
+    float top = float(limit);
+    if (double(top) < limit) top = std::bit_cast<float>(std::bit_cast<uint32_t>(top) + 1);  // (never negative)
+    const float *lx = loF_[0].data() + first, *ly = loF_[1].data() + first, *lz = loF_[2].data() + first;
+    const float *hx = hiF_[0].data() + first, *hy = hiF_[1].data() + first, *hz = hiF_[2].data() + first;
+    uint64_t bits = 0;
+#if defined(__SSE2__)
+    const __m128 vx = _mm_set1_ps(point.x), vy = _mm_set1_ps(point.y), vz = _mm_set1_ps(point.z), zero = _mm_setzero_ps();
+    const __m128 lower = _mm_set1_ps(kLower), vtop = _mm_set1_ps(top);
+    for (size_t r = 0; r < count; r += 4) {
+        const auto gap = [&](const float* lo, const float* hi, __m128 p) {
+            const __m128 before = _mm_sub_ps(_mm_loadu_ps(lo + r), p), past = _mm_sub_ps(p, _mm_loadu_ps(hi + r));
+            return _mm_max_ps(zero, _mm_max_ps(past, before));
+        };
+        const __m128 gx = gap(lx, hx, vx), gy = gap(ly, hy, vy), gz = gap(lz, hz, vz);
+        const __m128 bound = _mm_add_ps(_mm_add_ps(_mm_mul_ps(gx, gx), _mm_mul_ps(gy, gy)), _mm_mul_ps(gz, gz));
+        bits |= uint64_t(_mm_movemask_ps(_mm_cmple_ps(_mm_mul_ps(bound, lower), vtop))) << r;
+    }
+    if (count < 64) bits &= (uint64_t(1) << count) - 1;
+#else
+    for (size_t r = 0; r < count; ++r) {
+        const float gx = std::max(std::max(lx[r] - point.x, point.x - hx[r]), 0.0f);
+        const float gy = std::max(std::max(ly[r] - point.y, point.y - hy[r]), 0.0f);
+        const float gz = std::max(std::max(lz[r] - point.z, point.z - hz[r]), 0.0f);
+        if ((gx * gx + gy * gy + gz * gz) * kLower <= top) bits |= uint64_t(1) << r;
+    }
+#endif
+    return bits;
 }
 
 SegmentPlace PathIndex::Scan(const pf::Vec3& point, size_t from, size_t to, SegmentPlace best) const {
@@ -208,6 +247,32 @@ SegmentPlace PathIndex::Nearest(const pf::Vec3& point, size_t from, size_t to) c
             } else {
                 best = Scan(point, runFrom(firstRun + k), runTo(firstRun + k), best);
             }
+        }
+    }
+    return best;
+}
+
+SegmentPlace PathIndex::Nearest(const pf::Vec3& point, size_t from, size_t to, size_t near) const {
+    to = std::min(to, SegmentCount());
+    const size_t firstRun = from / run_, lastRun = to > 0 ? (to - 1) / run_ : 0;
+    if (from >= to || near < from || near >= to || lastRun - firstRun >= 64) return Nearest(point, from, to);
+    // As the search above, started from the hinted run instead of the one whose bound is least:
+    // a run is passed over only when all its segments lie farther than a place already found.
+    SegmentPlace none;
+    none.segment = from;
+    const size_t runs = lastRun + 1 - firstRun;
+    const auto runFrom = [&](size_t k) { return std::max(from, (firstRun + k) * run_); };
+    const auto runTo = [&](size_t k) { return std::min(to, (firstRun + k + 1) * run_); };
+    const size_t hinted = near / run_ - firstRun;
+    const SegmentPlace inHinted = Scan(point, runFrom(hinted), runTo(hinted), none);
+    const double limit = double(inHinted.dist2) * (1.0 + 1e-5) + 1e-12;
+    SegmentPlace best = none;
+    for (uint64_t bits = RunsWithin(firstRun, runs, point, limit) | (uint64_t(1) << hinted); bits; bits &= bits - 1) {
+        const size_t k = size_t(std::countr_zero(bits));
+        if (k == hinted) {
+            if (inHinted.dist2 < best.dist2) best = inHinted;
+        } else {
+            best = Scan(point, runFrom(k), runTo(k), best);
         }
     }
     return best;

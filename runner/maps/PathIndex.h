@@ -23,11 +23,18 @@ public:
 
     // The first segment in [from, to) nearest to `point` (dist2 infinite for an empty range).
     SegmentPlace Nearest(const pf::Vec3& point, size_t from, size_t to) const;
+    // The same answer, looked for first on the run of segment `near` (a caller that knows where the
+    // nearest place about lies: a cursor's last one). A `near` outside [from, to) tells nothing.
+    SegmentPlace Nearest(const pf::Vec3& point, size_t from, size_t to, size_t near) const;
 
 private:
     // out[k] = the squared distance from `point` to the bounds of run first + k, for `count` runs:
     // never more than any segment of the run scans.
     void LowerBounds(size_t first, size_t count, const pf::Vec3& point, double* out) const;
+    // Bit k set for each run first + k (count <= 64) that may hold a place within `limit` (squared):
+    // its bound, measured in floats four runs at a time and lowered past their rounding, is at most
+    // `limit` (so a run left out is one LowerBounds leaves out too).
+    uint64_t RunsWithin(size_t first, size_t count, const pf::Vec3& point, double limit) const;
     // `best`, or the first segment in [from, to) nearer than it.
     SegmentPlace Scan(const pf::Vec3& point, size_t from, size_t to, SegmentPlace best) const;
 
@@ -36,6 +43,8 @@ private:
     // The runs' bounds, an array per axis for the low and the high side (searches read a few runs
     // side by side).
     std::array<std::vector<double>, 3> lo_, hi_;
+    // The same bounds as floats (they are floats widened), with room for a word of four past the end.
+    std::array<std::vector<float>, 3> loF_, hiF_;
     // The segments four at a time, each value laid out as PlaceOnSegment works it out (start,
     // start-to-end, its squared length), so four segments are measured side by side.
     struct Quad {

@@ -81,6 +81,13 @@ TEST(PathIndex, FindsWhatThePlainScanFinds) {
             const SegmentPlace fast = index.Nearest(p, from, to);
             ASSERT_EQ(plain.segment, fast.segment) << c.name << " range " << from << ".." << to;
             ASSERT_TRUE(SameBits(plain.t, fast.t) && SameBits(plain.dist2, fast.dist2)) << c.name;
+            // Started from a hint: the segment the point was taken at, one anywhere in the range
+            // (far from the answer), or one outside it.
+            for (const size_t near : {i, from + size_t(u(rng) * float(to - from)), to + 3, size_t(-1)}) {
+                const SegmentPlace hinted = index.Nearest(p, from, to, near);
+                ASSERT_EQ(plain.segment, hinted.segment) << c.name << " range " << from << ".." << to << " near " << near;
+                ASSERT_TRUE(SameBits(plain.t, hinted.t) && SameBits(plain.dist2, hinted.dist2)) << c.name;
+            }
         }
     }
 }
