@@ -210,7 +210,7 @@ void AudioSystem::TakeOpenedDevice() {
 
 void AudioSystem::BeginFrame() {
     if (opening_.valid() && opening_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) TakeOpenedDevice();
-    backend_->Advance(Engine::Exists() ? Time().unscaledDeltaTime : 0.f);
+    backend_->Advance(Engine::Exists() ? Engine::Current().Clock().unscaledDeltaTime : 0.f);
     for (size_t i = 0; i < voices_.size();) {
         Voice& v = voices_[i];
         const AudioSource* source = v.source.Get();

@@ -26,9 +26,14 @@ public:
         return std::any_of(voices_.begin(), voices_.end(), [voice](const V& v) { return v.id == voice; });
     }
     void Advance(float seconds) override {
-        for (V& v : voices_) v.remaining -= seconds;
-        voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const V& v) { return !v.loop && v.remaining <= 0.f; }),
-                      voices_.end());
+        bool ended = false;  // most frames nothing ends: the list is rewritten only when something did
+        for (V& v : voices_) {
+            v.remaining -= seconds;
+            ended = ended || (!v.loop && v.remaining <= 0.f);
+        }
+        if (ended)
+            voices_.erase(std::remove_if(voices_.begin(), voices_.end(), [](const V& v) { return !v.loop && v.remaining <= 0.f; }),
+                          voices_.end());
     }
 
 private:

@@ -50,13 +50,17 @@ void Latch() {
         s.touches.clear();
         return;
     }
-    // Pointers that ended last frame are gone now; the rest start the frame stationary.
-    s.pointers.erase(std::remove_if(s.pointers.begin(), s.pointers.end(), [](const Pointer& p) { return !p.held; }),
-                     s.pointers.end());
+    // Pointers that ended last frame are gone now (the others keep their order); the rest start
+    // the frame stationary.
+    size_t kept = 0;
     for (Pointer& p : s.pointers) {
+        if (!p.held) continue;
         p.previous = p.position;
         p.phase = TouchPhase::Stationary;
+        if (&s.pointers[kept] != &p) s.pointers[kept] = p;
+        ++kept;
     }
+    if (kept != s.pointers.size()) s.pointers.resize(kept);
     s.down = s.up = false;
     if (s.source) {
         s.queue.clear();
@@ -109,8 +113,11 @@ void Latch() {
     if (primary) s.position = primary->position;
     s.delta = s.position - s.lastPosition;
     s.lastPosition = s.position;
-    s.touches.clear();
-    for (const Pointer& p : s.pointers) s.touches.push_back({p.id, p.position, p.position - p.previous, p.phase});
+    if (s.touches.size() != s.pointers.size()) s.touches.resize(s.pointers.size());
+    for (size_t i = 0; i < s.pointers.size(); ++i) {
+        const Pointer& p = s.pointers[i];
+        s.touches[i] = {p.id, p.position, p.position - p.previous, p.phase};
+    }
 }
 
 void Reset() { S() = State{}; }

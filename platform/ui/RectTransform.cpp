@@ -1,6 +1,5 @@
 #include "platform/ui/RectTransform.h"
 
-#include "platform/core/ComponentCast.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -11,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <typeinfo>
 
 namespace pf {
 namespace {
@@ -19,6 +20,34 @@ bool Assign(T& field, const T& value) {
     if (field == value) return false;
     field = value;
     return true;
+}
+
+// Which of the UI parts a component type is: the answers depend on the type alone, so they are
+// read once per dynamic type (as ComponentCast keeps them, but all seven kinds in one look-up).
+struct PartKinds {
+    bool ui = false, canvas = false, graphic = false, group = false, mask = false, layout = false, button = false;
+};
+
+const PartKinds& KindsOf(Component* c) {
+    struct Slot {
+        const std::type_info* type = nullptr;
+        PartKinds kinds;
+    };
+    constexpr unsigned kSlots = 64;
+    static thread_local Slot memo[kSlots];
+    const std::type_info* type = &typeid(*c);
+    Slot& slot = memo[unsigned((reinterpret_cast<uintptr_t>(type) * 0x9E3779B97F4A7C15ull) >> 58) & (kSlots - 1)];
+    if (slot.type != type) {
+        slot.type = type;
+        slot.kinds.ui = dynamic_cast<UiBehaviour*>(c) != nullptr;
+        slot.kinds.canvas = dynamic_cast<Canvas*>(c) != nullptr;
+        slot.kinds.graphic = dynamic_cast<Graphic*>(c) != nullptr;
+        slot.kinds.group = dynamic_cast<CanvasGroup*>(c) != nullptr;
+        slot.kinds.mask = dynamic_cast<RectMask*>(c) != nullptr;
+        slot.kinds.layout = dynamic_cast<LayoutGroup*>(c) != nullptr;
+        slot.kinds.button = dynamic_cast<Button*>(c) != nullptr;
+    }
+    return slot.kinds;
 }
 }  // namespace
 
@@ -183,18 +212,21 @@ const RectTransform::Parts& RectTransform::ReadParts() {
     parts_.mask = nullptr;
     parts_.layout = nullptr;
     parts_.button = nullptr;
-    // Every structure change re-reads every rect's parts: the casts keep their answers per type.
+    // Every structure change re-reads every rect's parts: the kinds are kept per type.
     for (const auto& c : Owner()->Components()) {
-        auto* b = ComponentCast<UiBehaviour>(c.get());
-        if (!b || b->IsDestroyPending()) continue;
+        if (!c) continue;
+        const PartKinds& kinds = KindsOf(c.get());
+        if (!kinds.ui) continue;
+        auto* b = static_cast<UiBehaviour*>(c.get());
+        if (b->IsDestroyPending()) continue;
         parts_.behaviours.push_back(b);
         // The first of each kind counts, as one object holds one graphic, one group...
-        if (!parts_.canvas) parts_.canvas = ComponentCast<Canvas>(b);
-        if (!parts_.graphic) parts_.graphic = ComponentCast<Graphic>(b);
-        if (!parts_.group) parts_.group = ComponentCast<CanvasGroup>(b);
-        if (!parts_.mask) parts_.mask = ComponentCast<RectMask>(b);
-        if (!parts_.layout) parts_.layout = ComponentCast<LayoutGroup>(b);
-        if (!parts_.button) parts_.button = ComponentCast<Button>(b);
+        if (!parts_.canvas && kinds.canvas) parts_.canvas = static_cast<Canvas*>(b);
+        if (!parts_.graphic && kinds.graphic) parts_.graphic = static_cast<Graphic*>(b);
+        if (!parts_.group && kinds.group) parts_.group = static_cast<CanvasGroup*>(b);
+        if (!parts_.mask && kinds.mask) parts_.mask = static_cast<RectMask*>(b);
+        if (!parts_.layout && kinds.layout) parts_.layout = static_cast<LayoutGroup*>(b);
+        if (!parts_.button && kinds.button) parts_.button = static_cast<Button*>(b);
     }
     return parts_;
 }

@@ -69,6 +69,23 @@ UiBehaviour* UiSystem::FindUp(RectTransform* from, Pred pred) {
     return nullptr;
 }
 
+template <class First, class Second>
+UiBehaviour* UiSystem::FindUpEither(RectTransform* from, First first, Second second) {
+    UiBehaviour* fallback = nullptr;
+    for (Transform* t = from ? from->GetTransform() : nullptr; t; t = t->Parent()) {
+        auto* rt = t->Owner()->GetComponent<RectTransform>();
+        if (!rt) break;
+        const auto& parts = rt->GetParts();
+        for (UiBehaviour* b : parts.behaviours) {
+            if (!b->Enabled() || b->IsDestroyPending()) continue;
+            if (first(b)) return b;
+            if (!fallback && second(b)) fallback = b;
+        }
+        if (parts.canvas) break;
+    }
+    return fallback;
+}
+
 PointerEvent UiSystem::Event(Vec2 pixel) const {
     PointerEvent e;
     e.position = pixel;
@@ -157,8 +174,9 @@ void UiSystem::Move(Vec2 pixel) {
     } else if (RectTransform* hit = gesture_.hit.Get()) {
         const Vec2 moved = pixel - gesture_.pressPosition;
         if (glm::length(moved) > dragThreshold * gesture_.scale) {
-            UiBehaviour* d = FindUp(hit, [&](UiBehaviour* b) { return !b->DragsAtOnce() && b->TakesDrag(moved); });
-            if (!d) d = FindUp(hit, [](UiBehaviour* b) { return !b->DragsAtOnce() && b->TakesDrag(Vec2(0.f)); });
+            UiBehaviour* d = FindUpEither(
+                hit, [&](UiBehaviour* b) { return !b->DragsAtOnce() && b->TakesDrag(moved); },
+                [](UiBehaviour* b) { return !b->DragsAtOnce() && b->TakesDrag(Vec2(0.f)); });
             if (d) {
                 if (UiBehaviour* p = gesture_.press.Get()) p->OnPressCanceled();
                 gesture_.press.Reset();

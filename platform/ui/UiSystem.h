@@ -68,6 +68,8 @@ private:
     void Release(Vec2 pixel, const UiPass::Target* target);
     PointerEvent Event(Vec2 pixel) const;
     template <class Pred> UiBehaviour* FindUp(RectTransform* from, Pred pred);
+    // FindUp(first), or when nothing takes that, FindUp(second): in one walk.
+    template <class First, class Second> UiBehaviour* FindUpEither(RectTransform* from, First first, Second second);
     RectTransform* PressRect(UiBehaviour& press);
 
     UiPass pass_;
