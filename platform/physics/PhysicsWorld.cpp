@@ -1045,12 +1045,80 @@ void PhysicsWorld::RebalanceFixedTree() {
     s.balancedLeaves = fixed.m_leaves;
 }
 
+namespace {
+
+// The stage lists of a Dbvt broad phase, as Bullet links them.
+void StageRemove(btDbvtProxy* item, btDbvtProxy*& list) {
+    if (item->links[0]) item->links[0]->links[1] = item->links[1];
+    else list = item->links[1];
+    if (item->links[1]) item->links[1]->links[0] = item->links[0];
+}
+
+void StageAppend(btDbvtProxy* item, btDbvtProxy*& list) {
+    item->links[0] = nullptr;
+    item->links[1] = list;
+    if (list) list->links[0] = item;
+    list = item;
+}
+
+// btDbvtBroadphase::calculateOverlappingPairs for the contact world, less the incremental
+// re-sorting of both trees Bullet does at its start (a re-filed leaf or two per tree and step,
+// rotations picked by node address): that tree's shape is read by nothing but its own pair
+// search, whose pairs follow the leaves' boxes, and BalanceFixedTree keeps the fixed tree
+// balanced. The rest is Bullet's step: proxies unmoved for a round of stages go to the fixed tree,
+// and a share of the pairs whose leaves drifted apart is dropped. (Its pair cache, a hashed one,
+// defers no removals.)
+void CollideContacts(WorldState& s) {
+    btDbvtBroadphase& bp = s.contactBroadphase;
+    bp.m_stageCurrent = (bp.m_stageCurrent + 1) % btDbvtBroadphase::STAGECOUNT;
+    btDbvtProxy* current = bp.m_stageRoots[bp.m_stageCurrent];
+    if (current) {
+        do {
+            btDbvtProxy* next = current->links[1];
+            StageRemove(current, bp.m_stageRoots[current->stage]);
+            StageAppend(current, bp.m_stageRoots[btDbvtBroadphase::STAGECOUNT]);
+            bp.m_sets[0].remove(current->leaf);
+            ATTRIBUTE_ALIGNED16(btDbvtVolume) box = btDbvtVolume::FromMM(current->m_aabbMin, current->m_aabbMax);
+            current->leaf = bp.m_sets[1].insert(box, current);
+            current->stage = btDbvtBroadphase::STAGECOUNT;
+            current = next;
+        } while (current);
+        bp.m_fixedleft = bp.m_sets[1].m_leaves;
+        bp.m_needcleanup = true;
+    }
+    if (bp.m_needcleanup) {
+        btBroadphasePairArray& pairs = bp.m_paircache->getOverlappingPairArray();
+        if (pairs.size() > 0) {
+            int ni = btMin(pairs.size(), btMax<int>(bp.m_newpairs, (pairs.size() * bp.m_cupdates) / 100));
+            for (int i = 0; i < ni; ++i) {
+                btBroadphasePair& p = pairs[(bp.m_cid + i) % pairs.size()];
+                auto* pa = static_cast<btDbvtProxy*>(p.m_pProxy0);
+                auto* pb = static_cast<btDbvtProxy*>(p.m_pProxy1);
+                if (!Intersect(pa->leaf->volume, pb->leaf->volume)) {
+                    bp.m_paircache->removeOverlappingPair(pa, pb, &s.contactDispatcher);
+                    --ni;
+                    --i;
+                }
+            }
+            bp.m_cid = pairs.size() > 0 ? (bp.m_cid + ni) % pairs.size() : 0;
+        }
+    }
+    ++bp.m_pid;
+    bp.m_newpairs = 1;
+    bp.m_needcleanup = false;
+    bp.m_updates_ratio = bp.m_updates_call > 0 ? bp.m_updates_done / btScalar(bp.m_updates_call) : 0;
+    bp.m_updates_done /= 2;
+    bp.m_updates_call /= 2;
+}
+
+}  // namespace
+
 void PhysicsWorld::FindTouchingPairs() {
     WorldState& s = *state_;
     // Only this step's points count: stale manifold points would outlive a separation.
     for (int i = 0; i < s.contactDispatcher.getNumManifolds(); ++i)
         s.contactDispatcher.getManifoldByIndexInternal(i)->clearManifold();
-    s.contactBroadphase.calculateOverlappingPairs(&s.contactDispatcher);
+    CollideContacts(s);
     BalanceFixedTree();
     btOverlappingPairCache* cache = s.contactBroadphase.getOverlappingPairCache();
     const btNearCallback narrowPhase = s.contactDispatcher.getNearCallback();
