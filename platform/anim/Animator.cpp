@@ -331,6 +331,14 @@ void Animator::Step(float dt) {
         }
     const float rate = std::isfinite(speed) ? std::max(0.f, speed) : 0.f;
     float remaining = std::isfinite(dt) ? std::max(0.f, dt) * rate * states_[size_t(current_)].speed : 0.f;
+    // Most states have no exit to reach and no events to fire: their time only runs on.
+    if (const State& state = states_[size_t(current_)];
+        !state.hasExits && !anyStateExits_ && (!state.clip || state.clip->events.empty())) {
+        time_ = time_ + remaining;
+        fresh_ = false;
+        Sample();
+        return;
+    }
     for (int hop = 0; hop < kMaxHopsPerStep; ++hop) {
         const float to = time_ + remaining;
         float exitAt = to;

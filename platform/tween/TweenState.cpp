@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <glm/gtc/quaternion.hpp>
 
 namespace pf::detail {
@@ -179,7 +180,9 @@ void TweenState::Reset() {
     std::vector<SequenceCallback> keepCallbacks = std::move(sequenceCallbacks);
     pf::Path keepPath = std::move(path);
     const uint32_t keepSlot = slot;
-    *this = TweenState();
+    // A fresh record in place: cheaper than assigning a blank one, and as sure to miss no field.
+    std::destroy_at(this);
+    std::construct_at(this);
     slot = keepSlot;
     waypoints = std::move(keepWaypoints);
     waypoints.clear();
