@@ -110,7 +110,12 @@ std::array<float, kSpreadLanes> LaneXs() {
 }
 const std::array<float, kSpreadLanes> kLaneX = LaneXs();
 float LaneX(int j) { return kLaneX[size_t(j)]; }
-int LaneAt(float x) { return int(std::floor((x + LanePlanner::kSideRange) / LanePlanner::kLaneStep)); }
+// std::floor's lane without its library call: the truncation, one lower for a negative fraction.
+int LaneAt(float x) {
+    const float q = (x + LanePlanner::kSideRange) / LanePlanner::kLaneStep;
+    const int i = int(q);
+    return float(i) > q ? i - 1 : i;
+}
 
 // Four lanes side by side: each lane's sum, product and test the very ones a lane on its own
 // works out, so a whole row costs a tenth of the steps.
@@ -131,6 +136,21 @@ F4 Select(I4 m, F4 a, F4 b) { return (F4)((m & (I4)a) | (~m & (I4)b)); }
 template <class Part>
 void AddRow(float* worth, Part part) {
     for (int w = 0; w < kWords; ++w) Store(worth + 4 * w, Load(worth + 4 * w) + part(Load(kLaneX.data() + 4 * w)));
+}
+// The same for a part that adds only to the lanes within `reach` of `side`: the words of four
+// lanes beyond a lane and a half past them are left as they are (they would get +0, which changes
+// no worth, only a zero's sign, and no choice reads that). A side or reach out of all measure
+// adds to the whole row.
+template <class Part>
+void AddRowNear(float* worth, float side, float reach, Part part) {
+    int w0 = 0, w1 = kWords - 1;
+    if (std::abs(side) < 1e3f && reach > 0.f && reach < 1e3f) {
+        const float lo = (side - reach + LanePlanner::kSideRange) / LanePlanner::kLaneStep - 1.5f;
+        const float hi = (side + reach + LanePlanner::kSideRange) / LanePlanner::kLaneStep + 1.5f;
+        if (lo > 0.f) w0 = lo < float(kSpreadLanes) ? int(lo) / 4 : kWords;
+        if (hi < float(kSpreadLanes - 1)) w1 = hi >= 0.f ? int(hi) / 4 : -1;
+    }
+    for (int w = w0; w <= w1; ++w) Store(worth + 4 * w, Load(worth + 4 * w) + part(Load(kLaneX.data() + 4 * w)));
 }
 void FillRow(float* from, int count, float value) {  // at least `count` lanes from `from`, a word at a time
     for (int k = 0; k < count; k += 4) Store(from + k, Splat(value));
@@ -186,17 +206,17 @@ public:
         switch (kind_) {
             case TrackThing::Kind::Orb:
                 if (centred_) {
-                    AddRow(worth, [&](F4 x) {
+                    AddRowNear(worth, side_, reach_, [&](F4 x) {
                         const F4 off = Abs(x - side);
                         const F4 centred = 1.f - 0.5f * off / reach;
                         return Select(off >= reach, Splat(0.f), a * centred * b);
                     });
                 } else {
-                    AddRow(worth, [&](F4 x) { return Select(Abs(x - side) >= reach, Splat(0.f), a); });
+                    AddRowNear(worth, side_, reach_, [&](F4 x) { return Select(Abs(x - side) >= reach, Splat(0.f), a); });
                 }
                 break;
             case TrackThing::Kind::Hazard:
-                AddRow(worth, [&](F4 x) { return Select(Abs(x - side) >= reach, Splat(0.f), a); });
+                AddRowNear(worth, side_, reach_, [&](F4 x) { return Select(Abs(x - side) >= reach, Splat(0.f), a); });
                 break;
             case TrackThing::Kind::Gate: {
                 const F4 edge = Splat(5.f * w_);
@@ -285,11 +305,10 @@ LaneChoice Pick(const float* worth, float current, float room, int lo, int hi) {
     for (int w = lo / 4; w <= hi / 4; ++w) {
         const F4 distance = Abs(Load(kLaneX.data() + 4 * w) - from);
         const F4 u = Load(worth + 4 * w) - kStickiness * distance;
-        // A lane that takes part, and whose utility beats nothing (never a NaN); each of the
-        // four keeps its first best.
-        const F4 v = Select(~(distance > reach) & (u > none), u, none);
-        const I4 more = best < v;
-        best = Select(more, v, best);
+        // A lane that takes part and beats the best so far (never with a NaN, nor with nothing:
+        // the best is never below nothing); each of the four keeps its first best.
+        const I4 more = ~(distance > reach) & (best < u);
+        best = Select(more, u, best);
         at = (more & (I4{0, 1, 2, 3} + 4 * w)) | (~more & at);
     }
     int k = 0;
@@ -329,7 +348,12 @@ LaneChoice LanePlanner::Choose(float along, float current, int score, int startS
         empty_ = {true, current, reach, PickFrom(worth, current, ReachLanes(nextAlong - along))};
         return empty_.choice;
     }
-    std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.along < b.along; });
+    // (Items all at different places in order are what the sort leaves them: the track's things
+    // come in order. Equals are sorted as ever: a sort may swap them, and their worths add up in
+    // that order.)
+    if (std::adjacent_find(items.begin(), items.end(), [](const Item& a, const Item& b) { return !(a.along < b.along); }) !=
+        items.end())
+        std::sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.along < b.along; });
 
     // The best worth of the road from each thing on, for each lane the ball is in when it gets
     // there; between two things the ball can move across by the distance between them. So a
@@ -352,11 +376,12 @@ LaneChoice LanePlanner::Choose(float along, float current, int score, int startS
         } else {
             // As EnemyUtility works it out, lane by lane.
             const MovingThing& e = *item.enemy;
-            const F4 side = Splat(e.side), touch = Splat(e.radius + ballRadius + kEnemyMargin);
+            const float reach = e.radius + ballRadius + kEnemyMargin;
+            const F4 side = Splat(e.side), touch = Splat(reach);
             const float w = Weight(e.along - along);
             const F4 hit = Splat((score <= kEnemyCost ? -500.f : -60.f) * w);
             const bool eats = e.score <= score;
-            AddRow(worth, [&](F4 x) {
+            AddRowNear(worth, e.side, reach, [&](F4 x) {
                 const F4 off = Abs(x - side);
                 const F4 centred = 1.f - 0.5f * off / touch;
                 return Select(off >= touch, Splat(0.f), eats ? 4.f * w * centred : hit);
