@@ -16,7 +16,7 @@
 namespace pf {
 namespace {
 // Moves whenever a watcher is added or removed or a parent or sibling order changes anywhere:
-// a transform's list of watched children is gathered again once it has moved.
+// a transform's list of the watched transforms below it is gathered again once it has moved.
 std::atomic<uint64_t> g_watchLayout{1};
 void WatchLayoutChanged() { g_watchLayout.fetch_add(1, std::memory_order_relaxed); }
 
@@ -57,11 +57,13 @@ Quat QuatProduct(const Quat& a, const Quat& b) {
 }
 
 namespace {
-// a · b for matrices whose last rows are (0, 0, 0, 1), as the full product sums it.
-Mat4 AffineProduct(const Mat4& a, const Mat4& b) {
+// a · b for matrices whose last rows are (0, 0, 0, 1), as the full product sums it; b is given
+// as its rotation-and-scale columns and its place.
+Mat4 AffineProduct(const Mat4& a, const glm::mat3& b, const Vec3& place) {
+    const Vec4 a0 = a[0], a1 = a[1], a2 = a[2], a3 = a[3];
     Mat4 out;
-    for (int j = 0; j < 4; ++j) out[j] = a[0] * b[j].x + a[1] * b[j].y + a[2] * b[j].z;
-    out[3] += a[3];
+    for (int j = 0; j < 3; ++j) out[j] = a0 * b[j].x + a1 * b[j].y + a2 * b[j].z;
+    out[3] = a0 * place.x + a1 * place.y + a2 * place.z + a3;
     return out;
 }
 }  // namespace
@@ -291,10 +293,15 @@ void Transform::MarkDirty() {
     // Below a dirty transform every one is dirty already (a clean one has cleaned its parents
     // first), so the walk goes on only for the watchers further down. A dirty child with no
     // watcher at or below it has nothing left to hear (its Version() moves with this one's).
+    // Those watchers are told straight away, in tree order, without walking the transforms between.
     if (dirty_) {
         if (watchedBelow_ == 0) return;
-        if (watchedKidsLayout_ != g_watchLayout.load(std::memory_order_relaxed)) GatherWatchedKids();
-        for (size_t i = 0; i < watchedKids_.size(); ++i) watchedKids_[i]->MarkDirty();
+        if (heardBelowLayout_ != g_watchLayout.load(std::memory_order_relaxed)) GatherHeardBelow();
+        for (size_t i = 0; i < heardBelow_.size(); ++i) {
+            Transform* t = heardBelow_[i];
+            ++t->version_;
+            for (size_t w = 0; w < t->watchers_.size(); ++w) t->watchers_[w]->OnTransformChanged(*t);
+        }
         return;
     }
     dirty_ = true;
@@ -302,11 +309,17 @@ void Transform::MarkDirty() {
         if (!c->dirty_ || c->watchedBelow_ > 0 || !c->watchers_.empty()) c->MarkDirty();
 }
 
-void Transform::GatherWatchedKids() {
-    watchedKids_.clear();
-    for (Transform* c : children_)
-        if (c->Watched()) watchedKids_.push_back(c);
-    watchedKidsLayout_ = g_watchLayout.load(std::memory_order_relaxed);
+void Transform::GatherHeardBelow() {
+    heardBelow_.clear();
+    const auto gather = [this](const auto& self, const Transform* t) -> void {
+        for (Transform* c : t->children_) {
+            if (!c->Watched()) continue;
+            if (!c->watchers_.empty()) heardBelow_.push_back(c);
+            self(self, c);
+        }
+    };
+    gather(gather, this);
+    heardBelowLayout_ = g_watchLayout.load(std::memory_order_relaxed);
 }
 
 uint64_t Transform::Version() const {
@@ -323,8 +336,8 @@ const Mat4& Transform::WorkOutWorld() const {
         basis_ = glm::mat3(r[0] * localScale_.x, r[1] * localScale_.y, r[2] * localScale_.z);
         basisKept_ = true;
     }
-    const Mat4 local(Vec4(basis_[0], 0.f), Vec4(basis_[1], 0.f), Vec4(basis_[2], 0.f), Vec4(localPosition_, 1.f));
-    world_ = parent_ ? AffineProduct(parent_->LocalToWorld(), local) : local;
+    world_ = parent_ ? AffineProduct(parent_->LocalToWorld(), basis_, localPosition_)
+                     : Mat4(Vec4(basis_[0], 0.f), Vec4(basis_[1], 0.f), Vec4(basis_[2], 0.f), Vec4(localPosition_, 1.f));
     dirty_ = false;
     inverseDirty_ = true;
     rotationKept_ = false;

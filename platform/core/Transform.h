@@ -107,7 +107,7 @@ private:
     void MarkDirty();
     const Mat4& WorkOutWorld() const;
     Quat WorkOutRotation() const;
-    void GatherWatchedKids();
+    void GatherHeardBelow();
     void DetachFromParent();
     void CountWatchersAbove(int delta);  // adds `delta` to every ancestor's watchedBelow_
 
@@ -129,10 +129,10 @@ private:
     mutable uint64_t version_ = 1;
     std::vector<TransformWatcher*> watchers_;
     int watchedBelow_ = 0;  // watchers on the transforms below this one
-    // The children with a watcher at or below them, in sibling order; gathered again once any
-    // watcher or parent anywhere has changed since (watchedKidsLayout_ tells).
-    std::vector<Transform*> watchedKids_;
-    uint64_t watchedKidsLayout_ = 0;
+    // The transforms below this one that have watchers, in tree order; gathered again once any
+    // watcher, parent or sibling order anywhere has changed since (heardBelowLayout_ tells).
+    std::vector<Transform*> heardBelow_;
+    uint64_t heardBelowLayout_ = 0;
 };
 
 }  // namespace pf
