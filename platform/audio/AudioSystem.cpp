@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace pf {
 namespace {
@@ -66,6 +67,7 @@ AudioSystem* AudioSystem::CurrentOrNull() { return g_current; }
 
 void AudioSystem::SetMasterVolume(float volume) {
     master_ = Clamp01(volume);
+    ++mix_;
     ApplyVolumes();
 }
 
@@ -76,6 +78,7 @@ void AudioSystem::SetMasterMute(bool muted) {
 
 void AudioSystem::SetBusVolume(AudioBus bus, float volume) {
     busVolume_[int(bus)] = Clamp01(volume);
+    ++mix_;
     ApplyVolumes();
 }
 
@@ -225,8 +228,15 @@ void AudioSystem::BeginFrame() {
             voices_.erase(voices_.begin() + std::ptrdiff_t(i));
             continue;
         }
-        // ApplyVolumes, on the way: the voices that stay, in the same order.
-        if (v.id) {
+        // ApplyVolumes, on the way: the voices that stay, in the same order. A voice's volume
+        // follows its source's volume and mute and the levels (their setters apply themselves at
+        // once): with the inputs of the last check it is what that check found.
+        uint32_t volumeBits;
+        std::memcpy(&volumeBits, &source->volume, sizeof volumeBits);
+        if (v.id && (volumeBits != v.heardVolume || source->mute != v.heardMute || v.heardMix != mix_)) {
+            v.heardVolume = volumeBits;
+            v.heardMute = source->mute;
+            v.heardMix = mix_;
             const float volume = VolumeOf(v, *source);
             if (volume != v.volume) {
                 v.volume = volume;

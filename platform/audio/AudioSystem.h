@@ -107,6 +107,11 @@ private:
         float volume = -1.f;          // last volume given to the backend
         bool loop = false;
         bool main = false;            // started by Play(), not PlayOneShot()
+        // What the frame's volume check last worked from: the source's volume and mute, and the
+        // levels' count (see mix_). The same inputs give the same volume.
+        uint32_t heardVolume = 0;     // the bits of the source's volume
+        bool heardMute = false;
+        uint64_t heardMix = 0;        // 0: never heard
     };
 
     void Start(AudioSource& source, const AudioClipPtr& clip, float scale, bool loop, bool main);
@@ -136,6 +141,7 @@ private:
     bool busMuted_[2] = {false, false};
     std::vector<Voice> voices_;
     std::vector<AudioRecord> records_;
+    uint64_t mix_ = 1;  // moves whenever the master or a bus level changes
 };
 
 }  // namespace pf

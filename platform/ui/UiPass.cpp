@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/LayoutGroup.h"
+#include "platform/ui/MatrixProduct.h"
 #include "platform/ui/RectMask.h"
 
 #include <algorithm>
@@ -243,7 +244,7 @@ void UiPass::Visit(RectTransform& rt, const RectTransform& parent) {
         }
         rt.seenRotation_ = q;
         rt.seenScale_ = s;
-        rt.world_ = parent.world_ * rt.local_;
+        rt.world_ = MatrixProduct(parent.world_, rt.local_);
         rt.worldVersion_ = NextVersion();
         rt.seenParentWorld_ = parent.worldVersion_;
     }
