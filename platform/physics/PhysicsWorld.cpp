@@ -416,19 +416,11 @@ void PhysicsWorld::ListCollider(ColliderEntry& e) {
     state_->dirtyColliders.push_back(&e);
 }
 
-BodyEntry* PhysicsWorld::FindHome(const Collider& c) const {
-    const WorldState& s = *state_;
-    ColliderEntry& e = *c.entry_;
-    const Transform* const self = c.GetTransform();
-    // The answer depends on the chain of transforms up to the home (or the root) and on the set of
-    // bodies alone: while neither changed, it is the one found last time.
-    if (e.homeEpoch == s.bodiesEpoch) {
-        const Transform* t = self;
-        int i = 0;
-        while (i < e.homeDepth && (t = t->Parent()) == e.homeChain[size_t(i)]) ++i;
-        if (i == e.homeDepth && (e.home || !t->Parent())) return e.home;
-    }
-    // Bodies are few: compare owners instead of searching every component up the chain.
+namespace {
+
+// Bodies are few: compare owners instead of searching every component up the chain. Notes the
+// chain it went through in the entry. Out of line: the check in front of it is most calls.
+[[gnu::noinline]] BodyEntry* SearchHome(const WorldState& s, ColliderEntry& e, const Transform* self) {
     const auto& owners = s.bodyOwners;
     BodyEntry* home = nullptr;
     int depth = 0;
@@ -448,6 +440,23 @@ BodyEntry* PhysicsWorld::FindHome(const Collider& c) const {
     e.homeDepth = depth;
     e.home = home;
     return home;
+}
+
+}  // namespace
+
+BodyEntry* PhysicsWorld::FindHome(const Collider& c) const {
+    const WorldState& s = *state_;
+    ColliderEntry& e = *c.entry_;
+    const Transform* const self = c.GetTransform();
+    // The answer depends on the chain of transforms up to the home (or the root) and on the set of
+    // bodies alone: while neither changed, it is the one found last time.
+    if (e.homeEpoch == s.bodiesEpoch) {
+        const Transform* t = self;
+        int i = 0;
+        while (i < e.homeDepth && (t = t->Parent()) == e.homeChain[size_t(i)]) ++i;
+        if (i == e.homeDepth && (e.home || !t->Parent())) return e.home;
+    }
+    return SearchHome(s, e, self);
 }
 
 void PhysicsWorld::Detach(ColliderEntry& e) {
