@@ -216,8 +216,15 @@ inline void TweenSystem::Move(TweenState& t, float dt) {
     if (t.kind != TweenKind::Sequence && t.duration > 0.f && (t.Infinite() || time < t.TotalDuration())) {
         const int loopsBefore = t.loop;
         const double d = t.duration;
-        t.loop = int(time / d);  // time >= 0: truncation floors
-        t.position = float(time - double(t.loop) * d);
+        if (time < d) {
+            // The first loop, as the division below would find it (time / d < 1 exactly when
+            // time < d) without waiting on one.
+            t.loop = 0;
+            t.position = float(time);
+        } else {
+            t.loop = int(time / d);  // time >= 0: truncation floors
+            t.position = float(time - double(t.loop) * d);
+        }
         if (!unseen) detail::ApplyValue(t);  // a setter may complete its own tween
         if (t.onUpdate || t.onStepComplete || t.complete) Notify(t, loopsBefore, false, true);
         return;
