@@ -112,30 +112,62 @@ uint64_t PathIndex::RunsWithin(size_t first, size_t count, const pf::Vec3& point
     return bits;
 }
 
+#if defined(__SSE2__)
+namespace {
+
+struct QuadPlaces {
+    __m128 d2, t;
+};
+// The nearest places on a Quad's four segments, each worked out as PlaceOnSegment does, step by
+// step in the same order (max(0, t) then min(1, t) is its clamp).
+template <class Quad>
+QuadPlaces MeasureQuad(const Quad& q, __m128 px, __m128 py, __m128 pz) {
+    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), tiny = _mm_set1_ps(1e-12f);
+    const __m128 ax = _mm_loadu_ps(q.ax), ay = _mm_loadu_ps(q.ay), az = _mm_loadu_ps(q.az);
+    const __m128 bx = _mm_loadu_ps(q.bx), by = _mm_loadu_ps(q.by), bz = _mm_loadu_ps(q.bz);
+    const __m128 len2 = _mm_loadu_ps(q.len2);
+    const __m128 dot = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(px, ax), bx), _mm_mul_ps(_mm_sub_ps(py, ay), by)),
+                                  _mm_mul_ps(_mm_sub_ps(pz, az), bz));
+    __m128 t = _mm_min_ps(one, _mm_max_ps(zero, _mm_div_ps(dot, len2)));
+    t = _mm_and_ps(_mm_cmpgt_ps(len2, tiny), t);
+    const __m128 ex = _mm_sub_ps(px, _mm_add_ps(ax, _mm_mul_ps(bx, t)));
+    const __m128 ey = _mm_sub_ps(py, _mm_add_ps(ay, _mm_mul_ps(by, t)));
+    const __m128 ez = _mm_sub_ps(pz, _mm_add_ps(az, _mm_mul_ps(bz, t)));
+    return {_mm_add_ps(_mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey)), _mm_mul_ps(ez, ez)), t};
+}
+
+}  // namespace
+#endif
+
+SegmentPlace PathIndex::ScanRun(const pf::Vec3& point, size_t from, size_t to, SegmentPlace best) const {
+#if defined(__SSE2__)
+    if (from % 4 != 0 || to != from + 4) return Scan(point, from, to, best);
+    const QuadPlaces at = MeasureQuad(quads_[from / 4], _mm_set1_ps(point.x), _mm_set1_ps(point.y), _mm_set1_ps(point.z));
+    alignas(16) float d2[4], t[4];
+    _mm_store_ps(d2, at.d2);
+    _mm_store_ps(t, at.t);
+    // In order, each one only when strictly nearer: the plain scan's first nearest.
+    for (size_t k = 0; k < 4; ++k)
+        if (d2[k] < best.dist2) best = {from + k, t[k], d2[k]};
+    return best;
+#else
+    return Scan(point, from, to, best);
+#endif
+}
+
 SegmentPlace PathIndex::Scan(const pf::Vec3& point, size_t from, size_t to, SegmentPlace best) const {
 #if defined(__SSE2__)
     if (from >= to) return best;
     // Four segments side by side, each worked out as PlaceOnSegment does, step by step in the
     // same order (max(0, t) then min(1, t) is its clamp); each lane keeps its first nearest.
     const __m128 px = _mm_set1_ps(point.x), py = _mm_set1_ps(point.y), pz = _mm_set1_ps(point.z);
-    const __m128 zero = _mm_setzero_ps(), one = _mm_set1_ps(1.0f), tiny = _mm_set1_ps(1e-12f);
-    const __m128 none = _mm_set1_ps(INFINITY);
+    const __m128 zero = _mm_setzero_ps(), none = _mm_set1_ps(INFINITY);
     const __m128i below = _mm_set1_epi32(int32_t(from) - 1), end = _mm_set1_epi32(int32_t(to));
     __m128 bestD = none, bestT = zero;
     __m128i bestI = _mm_setzero_si128();
     for (size_t g = from / 4; g * 4 < to; ++g) {
-        const Quad& q = quads_[g];
-        const __m128 ax = _mm_loadu_ps(q.ax), ay = _mm_loadu_ps(q.ay), az = _mm_loadu_ps(q.az);
-        const __m128 bx = _mm_loadu_ps(q.bx), by = _mm_loadu_ps(q.by), bz = _mm_loadu_ps(q.bz);
-        const __m128 len2 = _mm_loadu_ps(q.len2);
-        const __m128 dot = _mm_add_ps(_mm_add_ps(_mm_mul_ps(_mm_sub_ps(px, ax), bx), _mm_mul_ps(_mm_sub_ps(py, ay), by)),
-                                      _mm_mul_ps(_mm_sub_ps(pz, az), bz));
-        __m128 t = _mm_min_ps(one, _mm_max_ps(zero, _mm_div_ps(dot, len2)));
-        t = _mm_and_ps(_mm_cmpgt_ps(len2, tiny), t);
-        const __m128 ex = _mm_sub_ps(px, _mm_add_ps(ax, _mm_mul_ps(bx, t)));
-        const __m128 ey = _mm_sub_ps(py, _mm_add_ps(ay, _mm_mul_ps(by, t)));
-        const __m128 ez = _mm_sub_ps(pz, _mm_add_ps(az, _mm_mul_ps(bz, t)));
-        __m128 d2 = _mm_add_ps(_mm_add_ps(_mm_mul_ps(ex, ex), _mm_mul_ps(ey, ey)), _mm_mul_ps(ez, ez));
+        const auto [measured, t] = MeasureQuad(quads_[g], px, py, pz);
+        __m128 d2 = measured;
         const __m128i index = _mm_add_epi32(_mm_set1_epi32(int32_t(g * 4)), _mm_setr_epi32(0, 1, 2, 3));
         // Lanes outside [from, to) never win.
         const __m128 inside = _mm_castsi128_ps(_mm_and_si128(_mm_cmpgt_epi32(index, below), _mm_cmplt_epi32(index, end)));
@@ -264,7 +296,7 @@ SegmentPlace PathIndex::Nearest(const pf::Vec3& point, size_t from, size_t to, s
     const auto runFrom = [&](size_t k) { return std::max(from, (firstRun + k) * run_); };
     const auto runTo = [&](size_t k) { return std::min(to, (firstRun + k + 1) * run_); };
     const size_t hinted = near / run_ - firstRun;
-    const SegmentPlace inHinted = Scan(point, runFrom(hinted), runTo(hinted), none);
+    const SegmentPlace inHinted = ScanRun(point, runFrom(hinted), runTo(hinted), none);
     const double limit = double(inHinted.dist2) * (1.0 + 1e-5) + 1e-12;
     SegmentPlace best = none;
     for (uint64_t bits = RunsWithin(firstRun, runs, point, limit) | (uint64_t(1) << hinted); bits; bits &= bits - 1) {
@@ -272,7 +304,7 @@ SegmentPlace PathIndex::Nearest(const pf::Vec3& point, size_t from, size_t to, s
         if (k == hinted) {
             if (inHinted.dist2 < best.dist2) best = inHinted;
         } else {
-            best = Scan(point, runFrom(k), runTo(k), best);
+            best = ScanRun(point, runFrom(k), runTo(k), best);
         }
     }
     return best;

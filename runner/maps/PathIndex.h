@@ -37,6 +37,9 @@ private:
     uint64_t RunsWithin(size_t first, size_t count, const pf::Vec3& point, double limit) const;
     // `best`, or the first segment in [from, to) nearer than it.
     SegmentPlace Scan(const pf::Vec3& point, size_t from, size_t to, SegmentPlace best) const;
+    // The same over [from, to) when that is a whole run of four, the four segments of one Quad:
+    // nothing to mask, and the first nearest picked out lane by lane.
+    SegmentPlace ScanRun(const pf::Vec3& point, size_t from, size_t to, SegmentPlace best) const;
 
     const PathSamples* path_ = nullptr;
     size_t run_ = kRun;
