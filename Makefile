@@ -1,5 +1,5 @@
 # The two commands of the README: `make run` plays, `make test` tests. Both set the machine up first.
-.PHONY: all deps configure run test bench asan fuzz crashtest soak screenshots clean web web-deps serve-web test-web
+.PHONY: all deps profile configure run test bench asan fuzz crashtest soak screenshots clean web web-deps serve-web test-web
 
 ARGS ?=
 # make fuzz: seconds per target, and which targets (a shell pattern of their names).
@@ -14,7 +14,12 @@ all: deps configure
 deps:
 	scripts/install-deps
 
-configure: deps
+# The optimised build is guided by a profile of the bot playing (scripts/train-profile), made once
+# before the first build; `make profile` after `rm -rf build-train` makes it again.
+profile: deps
+	@test -f build-train/profile/complete || scripts/train-profile
+
+configure: deps profile
 	@test -f build/build.ninja || cmake --preset release
 
 run: deps all
@@ -78,4 +83,4 @@ test-web: web
 	/usr/bin/python3 web/test_web.py build-web
 
 clean:
-	rm -rf build build-asan build-fuzz build-web
+	rm -rf build build-train build-asan build-fuzz build-web

@@ -1,10 +1,15 @@
-# The native optimised build (the release preset, RelWithDebInfo; Release too): -O3 and mimalloc.
-# The sanitizer and fuzz builds (Debug) and the web build keep their own flags.
+# The native optimised build (the release preset, RelWithDebInfo; Release too): -O3, mimalloc, a
+# profile of the bot playing to guide GCC (scripts/train-profile). The sanitizer and fuzz builds
+# (Debug) and the web build keep their own flags.
 #
 # Nothing here may change a float result: no -ffast-math, no -march (it would let the compiler
 # contract a*b+c into one FMA with another rounding). -O3 only adds inlining, unrolling and
 # vectorisation that GCC keeps exact without -ffast-math; the golden autoplay runs stay the same.
 option(NUMROLL_MIMALLOC "Link the optimised native programs with mimalloc instead of the C library's malloc" ON)
+set(NUMROLL_PROFILE "use" CACHE STRING
+    "Profile-guided optimisation: 'generate' (an instrumented build to train), 'use' (read the profile if there is one) or 'off'")
+set_property(CACHE NUMROLL_PROFILE PROPERTY STRINGS generate use off)
+set(NUMROLL_PROFILE_DIR "${CMAKE_SOURCE_DIR}/build-train/profile" CACHE PATH "Where the training run writes the profile")
 
 if(EMSCRIPTEN OR NUMROLL_ASAN OR NUMROLL_FUZZ OR NOT CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
   return()
@@ -26,4 +31,23 @@ endif()
 if(NUMROLL_MIMALLOC)
   find_library(MIMALLOC_LIBRARY NAMES mimalloc REQUIRED)
   add_link_options("SHELL:-Wl,--push-state,--no-as-needed ${MIMALLOC_LIBRARY} -Wl,--pop-state")
+endif()
+
+if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  return()
+endif()
+
+# Profile-guided optimisation: where branches go and which calls are hot, from the bot's own play,
+# decides inlining and block order (about 5 % less CPU a headless frame). It changes no float: the
+# same operations run in the same order. The profile's file names are the objects' paths below the
+# build folder, so the training build (build-train/) and this one (build/) find the same files.
+if(NUMROLL_PROFILE STREQUAL "generate")
+  add_compile_options(-fprofile-generate=${NUMROLL_PROFILE_DIR} -fprofile-prefix-path=${CMAKE_BINARY_DIR}
+                      -fprofile-update=atomic)
+  add_link_options(-fprofile-generate=${NUMROLL_PROFILE_DIR})
+elseif(NUMROLL_PROFILE STREQUAL "use")
+  # Code the training never ran (tests, tools) is optimised as usual; a source edited since the
+  # training keeps the profile of its unchanged functions and builds without it for the rest.
+  add_compile_options(-fprofile-use=${NUMROLL_PROFILE_DIR} -fprofile-prefix-path=${CMAKE_BINARY_DIR}
+                      -fprofile-partial-training -Wno-missing-profile -Wno-coverage-mismatch)
 endif()
