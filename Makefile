@@ -15,7 +15,8 @@ deps:
 	scripts/install-deps
 
 # The optimised build is guided by a profile of the bot playing (scripts/train-profile), made once
-# before the first build; `make profile` after `rm -rf build-train` makes it again.
+# before the first build. A new profile guides only what is compiled after it (objects do not depend
+# on it; results never do): `make clean` and `make` to have it guide everything.
 profile: deps
 	@test -f build-train/profile/complete || scripts/train-profile
 
